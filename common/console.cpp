@@ -1,0 +1,261 @@
+#include "console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "console_platform.h"
+#include "console_testing.h"
+
+namespace {
+
+constexpr std::uint32_t kBufferSize = 128;
+constexpr std::uint32_t kErrorUnknownHandle = 105;
+constexpr std::uint32_t kErrorInvalidNumber = 106;
+constexpr std::uint8_t kEndOfInputByte = 26;  // Ctrl+Z
+constexpr std::size_t kNumberTextLimit = 32;
+// Past this a line is treated as exhausted memory, before the system runs out for real.
+constexpr std::size_t kLineLengthLimit = std::size_t{1} << 30;
+
+enum class StreamState { kNotOpen, kOpen, kFailed };
+enum class OutputMode { kImmediate, kBuffered };
+
+struct InputStream {
+  platform::SystemHandle handle;
+  StreamState state;
+  bool ended;
+  bool lineFeedMayFollow;  // the last line ended at a CR whose LF has not been seen yet
+  std::uint32_t position;
+  std::uint32_t count;
+  std::uint8_t buffer[kBufferSize];
+};
+
+struct OutputStream {
+  platform::SystemHandle handle;
+  StreamState state;
+  OutputMode mode;
+  std::uint32_t waiting;
+  std::uint8_t buffer[kBufferSize];
+};
+
+InputStream gInput;
+OutputStream gOutput;
+std::uint32_t gPendingError;
+
+void SetPendingError(std::uint32_t code) {
+  if (gPendingError == 0) gPendingError = code;
+}
+
+bool OpenInput() {
+  if (gInput.state == StreamState::kOpen) return true;
+  const platform::HandleResult opened = platform::StandardInputHandle();
+  if (opened.error != 0) {
+    SetPendingError(opened.error);
+    gInput.state = StreamState::kFailed;
+    return false;
+  }
+  gInput.handle = opened.handle;
+  gInput.state = StreamState::kOpen;
+  return true;
+}
+
+// False at the end of the input, which a broken pipe and a failed read also end.
+bool RefillInput() {
+  if (gInput.ended || !OpenInput()) return false;
+  const platform::TransferResult read = platform::ReadBytes(gInput.handle, gInput.buffer, kBufferSize);
+  if (read.error != 0 && read.error != platform::kErrorBrokenPipe) SetPendingError(read.error);
+  gInput.position = 0;
+  gInput.count = read.error == 0 ? read.bytes : 0;
+  gInput.ended = gInput.count == 0;
+  return !gInput.ended;
+}
+
+bool HasInput() {
+  if (gInput.ended) return false;
+  if (gInput.position == gInput.count && !RefillInput()) return false;
+  if (gInput.buffer[gInput.position] == kEndOfInputByte) gInput.ended = true;
+  return !gInput.ended;
+}
+
+// Negative at the end of the input.
+int PeekByte() { return HasInput() ? gInput.buffer[gInput.position] : -1; }
+
+void SkipLineFeedOfLastLineEnd() {
+  if (gInput.lineFeedMayFollow && PeekByte() == '\n') ++gInput.position;
+  gInput.lineFeedMayFollow = false;
+}
+
+// Consumes the bytes up to a CR or the end; the CR is consumed, its LF later.
+void CollectUntilLineEnd(std::string* line) {
+  while (HasInput()) {
+    const std::uint8_t* start = gInput.buffer + gInput.position;
+    const std::uint8_t* end = gInput.buffer + gInput.count;
+    const std::uint8_t* stop = std::find_if(start, end, [](std::uint8_t b) { return b == '\r' || b == kEndOfInputByte; });
+    if (line != nullptr) {
+      if (line->size() + static_cast<std::size_t>(stop - start) > kLineLengthLimit) throw std::bad_alloc();
+      line->append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(stop - start));
+    }
+    gInput.position = static_cast<std::uint32_t>(stop - gInput.buffer);
+    if (stop != end && *stop == '\r') {
+      ++gInput.position;
+      gInput.lineFeedMayFollow = true;
+      return;
+    }
+  }
+}
+
+bool OpenOutput() {
+  if (gOutput.state != StreamState::kNotOpen) return gOutput.state == StreamState::kOpen;
+  gOutput.state = StreamState::kFailed;
+  const platform::HandleResult opened = platform::StandardOutputHandle();
+  if (opened.error != 0) {
+    SetPendingError(opened.error);
+    return false;
+  }
+  const platform::OutputKind kind = platform::QueryOutputKind(opened.handle);
+  if (kind == platform::OutputKind::kUnknown) {
+    platform::CloseSystemHandle(opened.handle);
+    SetPendingError(kErrorUnknownHandle);
+    return false;
+  }
+  gOutput.handle = opened.handle;
+  gOutput.mode = kind == platform::OutputKind::kCharacterDevice ? OutputMode::kImmediate : OutputMode::kBuffered;
+  gOutput.state = StreamState::kOpen;
+  return true;
+}
+
+// False when the bytes could not be written; they are dropped either way.
+bool FlushOutput() {
+  if (gOutput.waiting == 0) return true;
+  const platform::TransferResult written = platform::WriteBytes(gOutput.handle, gOutput.buffer, gOutput.waiting);
+  gOutput.waiting = 0;
+  if (written.error == 0) return true;
+  SetPendingError(written.error);
+  return false;
+}
+
+void AppendOutput(const char* bytes, std::size_t count) {
+  if (!OpenOutput()) return;
+  while (count > 0) {
+    const std::size_t room = kBufferSize - gOutput.waiting;
+    const std::size_t part = std::min(room, count);
+    std::memcpy(gOutput.buffer + gOutput.waiting, bytes, part);
+    gOutput.waiting += static_cast<std::uint32_t>(part);
+    bytes += part;
+    count -= part;
+    if (gOutput.waiting == kBufferSize) FlushOutput();
+  }
+}
+
+void FinishOutputOperation() {
+  if (gOutput.state == StreamState::kOpen && gOutput.mode == OutputMode::kImmediate) FlushOutput();
+  CheckConsole();
+}
+
+std::string HexPlace(std::uintptr_t offset) {
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, offset >>= 4) text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[offset & 15];
+  return text;
+}
+
+[[noreturn]] void ReportFailureAt(std::string_view kind, std::string_view message, const void* place) {
+  gPendingError = 0;
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(place) - platform::ProgramLoadAddress();
+  std::string report = "Exception ";
+  report.append(kind).append(" in module ").append(platform::ProgramFileName());
+  report.append(" at ").append(HexPlace(offset)).append(".\n").append(message);
+  if (!message.empty() && !message.ends_with('.')) report.push_back('.');
+  report.append("\r\n");
+  AppendOutput(report.data(), report.size());
+  EndProgram(1);
+}
+
+}  // namespace
+
+void WriteText(std::string_view text) {
+  AppendOutput(text.data(), text.size());
+  FinishOutputOperation();
+}
+
+void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
+
+void WriteDecimal(std::int64_t value) {
+  char digits[20];
+  AppendOutput(digits, FormatDecimal(value, digits));
+  FinishOutputOperation();
+}
+
+void EndLine() { WriteText("\r\n"); }
+
+void WriteLine(std::string_view text) {
+  WriteText(text);
+  EndLine();
+}
+
+std::string ReadLine() {
+  std::string line;
+  SkipLineFeedOfLastLineEnd();
+  CollectUntilLineEnd(&line);
+  CheckConsole();
+  return line;
+}
+
+std::string PromptForLine(std::string_view prompt) {
+  WriteText(prompt);
+  return ReadLine();
+}
+
+std::int32_t PromptForInteger(std::string_view prompt) {
+  WriteText(prompt);
+  SkipLineFeedOfLastLineEnd();
+  int next = PeekByte();
+  while (next >= 0 && next <= ' ') {
+    ++gInput.position;
+    next = PeekByte();
+  }
+  std::int32_t value = 0;
+  if (next >= 0) {
+    char text[kNumberTextLimit];
+    std::size_t length = 0;
+    for (; length < kNumberTextLimit && next > ' '; next = PeekByte()) {
+      text[length++] = static_cast<char>(next);
+      ++gInput.position;
+    }
+    if (!ConvertNumberText(std::string_view(text, length), value)) SetPendingError(kErrorInvalidNumber);
+    CollectUntilLineEnd(nullptr);
+  }
+  CheckConsole();
+  return value;
+}
+
+[[gnu::noinline]] void CheckConsole() {
+  if (gPendingError == 0) return;
+  const std::uint32_t code = gPendingError;
+  gPendingError = 0;
+  ReportFailureAt("EInOutError", ConsoleErrorMessage(code), __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void ReportFailure(std::string_view kind, std::string_view message) {
+  ReportFailureAt(kind, message, __builtin_return_address(0));
+}
+
+void EndProgram(int code) {
+  // Output that never arrived is no success.
+  if (gOutput.state == StreamState::kOpen && !FlushOutput() && code == 0) code = 1;
+  platform::ExitProcessWithCode(code);
+}
+
+int RunConsoleProgram(void (*program)()) {
+  try {
+    program();
+  } catch (const std::bad_alloc&) {
+    ReportFailure("EOutOfMemory", "Out of memory");
+  }
+  EndProgram(0);
+}
+
+void ResetConsole() {
+  gInput = {};
+  gOutput = {};
+  gPendingError = 0;
+}

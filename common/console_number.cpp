@@ -1,0 +1,75 @@
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "console.h"
+
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::size_t HexPrefixLength(std::string_view text) {
+  if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X')) return 1;
+  if (text.starts_with("0x") || text.starts_with("0X")) return 2;
+  return 0;
+}
+
+// At most 8 significant digits, read as a two's-complement 32-bit pattern.
+bool ConvertHexDigits(std::string_view digits, std::int32_t& value) {
+  if (digits.empty()) return false;
+  std::uint32_t pattern = 0;
+  int significant = 0;
+  for (const char c : digits) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return false;
+    if (pattern != 0 || digit != 0) ++significant;
+    if (significant > 8) return false;
+    pattern = pattern << 4 | static_cast<std::uint32_t>(digit);
+  }
+  value = static_cast<std::int32_t>(pattern);
+  return true;
+}
+
+bool ConvertDecimal(std::string_view text, std::int32_t& value) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
+                                      : std::int64_t{std::numeric_limits<std::int32_t>::max()};
+  std::int64_t magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > limit) return false;
+  }
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+}  // namespace
+
+bool ConvertNumberText(std::string_view text, std::int32_t& value) {
+  const std::size_t prefix = HexPrefixLength(text);
+  if (prefix > 0) return ConvertHexDigits(text.substr(prefix), value);
+  return ConvertDecimal(text, value);
+}
+
+std::size_t FormatDecimal(std::int64_t value, char (&digits)[20]) {
+  // Work on the unsigned magnitude so that the smallest value has one too.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char reversed[20];
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::size_t length = 0;
+  if (value < 0) digits[length++] = '-';
+  while (count > 0) digits[length++] = reversed[--count];
+  return length;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The operating system's console and process services behind the console
+// layer. One implementation per platform; errors come back as Windows system
+// error codes on every platform, so reports read the same everywhere.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using SystemHandle = std::intptr_t;
+
+inline constexpr std::uint32_t kErrorBrokenPipe = 109;
+
+struct HandleResult {
+  SystemHandle handle;
+  std::uint32_t error;  // 0 when the handle was supplied
+};
+
+struct TransferResult {
+  std::uint32_t bytes;
+  std::uint32_t error;  // 0 on success; a read of 0 bytes without error is the end
+};
+
+enum class OutputKind { kCharacterDevice, kFileOrPipe, kUnknown };
+
+HandleResult StandardInputHandle();
+HandleResult StandardOutputHandle();
+OutputKind QueryOutputKind(SystemHandle handle);
+void CloseSystemHandle(SystemHandle handle);
+
+// Delivers what the Windows console would: on a POSIX terminal the Enter key
+// arrives as CR LF, as it does there.
+TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_t capacity);
+// Writes all bytes or fails.
+TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count);
+
+// The running program's file name, without its directory.
+std::string ProgramFileName();
+std::uintptr_t ProgramLoadAddress();
+[[noreturn]] void ExitProcessWithCode(int code);
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "console_platform.h"
+
+extern "C" char __executable_start;  // provided by the linker
+
+namespace platform {
+namespace {
+
+bool gInputIsTerminal = false;
+
+std::uint32_t WindowsErrorCode(int error) {
+  switch (error) {
+    case ENOENT: return 2;    // ERROR_FILE_NOT_FOUND
+    case EMFILE:
+    case ENFILE: return 4;    // ERROR_TOO_MANY_OPEN_FILES
+    case EPERM:
+    case EACCES:
+    case EISDIR: return 5;    // ERROR_ACCESS_DENIED, as opening a directory gives there
+    case EBADF: return 6;     // ERROR_INVALID_HANDLE
+    case ENOMEM: return 8;    // ERROR_NOT_ENOUGH_MEMORY
+    case EROFS: return 19;    // ERROR_WRITE_PROTECT
+    case EINVAL: return 87;   // ERROR_INVALID_PARAMETER
+    case EPIPE: return kErrorBrokenPipe;
+    case ENOSPC: return 112;  // ERROR_DISK_FULL
+    case EIO: return 1117;    // ERROR_IO_DEVICE
+    default: return static_cast<std::uint32_t>(error);
+  }
+}
+
+// A descriptor inherited in non-blocking mode must still behave as a blocking one.
+bool WaitUntilReady(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  while (poll(&entry, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+ssize_t ReadRetrying(int fd, std::uint8_t* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = read(fd, buffer, capacity);
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitUntilReady(fd, POLLIN)) return -1;
+  }
+}
+
+// The terminal gives LF for Enter where the Windows console gives CR LF.
+std::uint32_t ExpandTerminalLineEnds(std::uint8_t* buffer, std::uint32_t count) {
+  std::uint32_t lineFeeds = 0;
+  for (std::uint32_t i = 0; i < count; ++i) lineFeeds += buffer[i] == '\n';
+  std::uint32_t to = count + lineFeeds;
+  for (std::uint32_t from = count; from-- > 0;) {
+    buffer[--to] = buffer[from];
+    if (buffer[from] == '\n') buffer[--to] = '\r';
+  }
+  return count + lineFeeds;
+}
+
+}  // namespace
+
+HandleResult StandardInputHandle() {
+  gInputIsTerminal = isatty(STDIN_FILENO) == 1;
+  return {STDIN_FILENO, 0};
+}
+
+HandleResult StandardOutputHandle() {
+  // A reader that has gone must fail the write, not kill the program.
+  signal(SIGPIPE, SIG_IGN);
+  return {STDOUT_FILENO, 0};
+}
+
+OutputKind QueryOutputKind(SystemHandle handle) {
+  struct stat status {};
+  if (fstat(static_cast<int>(handle), &status) != 0) return OutputKind::kUnknown;
+  if (S_ISCHR(status.st_mode)) return OutputKind::kCharacterDevice;
+  if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    return OutputKind::kFileOrPipe;
+  }
+  return OutputKind::kUnknown;
+}
+
+void CloseSystemHandle(SystemHandle handle) { close(static_cast<int>(handle)); }
+
+TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_t capacity) {
+  // Leave room to expand every byte of a terminal read into two.
+  const std::uint32_t ask = gInputIsTerminal ? capacity / 2 : capacity;
+  const ssize_t got = ReadRetrying(static_cast<int>(handle), buffer, ask);
+  if (got < 0) return {0, WindowsErrorCode(errno)};
+  const auto count = static_cast<std::uint32_t>(got);
+  return {gInputIsTerminal ? ExpandTerminalLineEnds(buffer, count) : count, 0};
+}
+
+TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count) {
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t put = write(static_cast<int>(handle), bytes + done, count - done);
+    if (put >= 0) {
+      done += static_cast<std::uint32_t>(put);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!WaitUntilReady(static_cast<int>(handle), POLLOUT)) return {done, WindowsErrorCode(errno)};
+    } else if (errno != EINTR) {
+      return {done, WindowsErrorCode(errno)};
+    }
+  }
+  return {done, 0};
+}
+
+std::string ProgramFileName() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0) return {};
+  const std::string_view whole(path, static_cast<std::size_t>(length));
+  const std::size_t slash = whole.rfind('/');
+  return std::string(slash == std::string_view::npos ? whole : whole.substr(slash + 1));
+}
+
+std::uintptr_t ProgramLoadAddress() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }
+
+void ExitProcessWithCode(int code) { _exit(code); }
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include "console_platform.h"
+
+namespace platform {
+namespace {
+
+HandleResult StandardHandle(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == INVALID_HANDLE_VALUE) return {0, GetLastError()};
+  return {reinterpret_cast<SystemHandle>(handle), 0};
+}
+
+HANDLE AsHandle(SystemHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+HandleResult StandardInputHandle() { return StandardHandle(STD_INPUT_HANDLE); }
+
+HandleResult StandardOutputHandle() { return StandardHandle(STD_OUTPUT_HANDLE); }
+
+OutputKind QueryOutputKind(SystemHandle handle) {
+  switch (GetFileType(AsHandle(handle))) {
+    case FILE_TYPE_CHAR: return OutputKind::kCharacterDevice;
+    case FILE_TYPE_DISK:
+    case FILE_TYPE_PIPE: return OutputKind::kFileOrPipe;
+    default: return OutputKind::kUnknown;
+  }
+}
+
+void CloseSystemHandle(SystemHandle handle) { CloseHandle(AsHandle(handle)); }
+
+TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_t capacity) {
+  DWORD got = 0;
+  if (!ReadFile(AsHandle(handle), buffer, capacity, &got, nullptr)) return {0, GetLastError()};
+  return {got, 0};
+}
+
+TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count) {
+  std::uint32_t done = 0;
+  while (done < count) {
+    DWORD put = 0;
+    if (!WriteFile(AsHandle(handle), bytes + done, count - done, &put, nullptr)) return {done, GetLastError()};
+    if (put == 0) return {done, ERROR_WRITE_FAULT};
+    done += put;
+  }
+  return {done, 0};
+}
+
+std::string ProgramFileName() {
+  char path[MAX_PATH + 1];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string_view whole(path, length);
+  const std::size_t separator = whole.find_last_of("\\/");
+  return std::string(separator == std::string_view::npos ? whole : whole.substr(separator + 1));
+}
+
+std::uintptr_t ProgramLoadAddress() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)); }
+
+void ExitProcessWithCode(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+}  // namespace platform
