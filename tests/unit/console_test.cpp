@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console_fixture.h"
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& input, int count) {
+  std::vector<std::string> lines;
+  RunWithInput(input, [&] {
+    for (int i = 0; i < count; ++i) lines.push_back(ReadLine());
+  });
+  return lines;
+}
+
+struct LineCase {
+  std::string input;
+  std::vector<std::string> lines;
+};
+
+TEST(ReadLine, SplitsAtCarriageReturnsOnly) {
+  const LineCase cases[] = {
+      {"abc\r\n", {"abc", ""}},
+      {"\r\n\r\nx\r\n", {"", "", "x"}},
+      {std::string("ab\nc\r\n"), {"ab\nc", ""}},          // a lone LF is part of the line
+      {"a\rb\r\n", {"a", "b", ""}},                        // a CR without LF still ends the line
+      {"a\r\n\nb\r\n", {"a", "\nb", ""}},                  // only one LF belongs to the line end
+      {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
+      {"xy\x1az\r\nmore\r\n", {"xy", "", ""}},             // Ctrl+Z ends the input for good
+      {"tail", {"tail", "", ""}},                          // the end of the input ends the line
+      {"", {"", ""}},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(ReadLines(c.input, static_cast<int>(c.lines.size())), c.lines) << "input: " << c.input;
+  }
+}
+
+TEST(ReadLine, JoinsLinesAcrossReadsOfAnySize) {
+  const std::string longLine(1000, 'q');
+  for (const std::uint32_t chunk : {1u, 2u, 7u, 128u}) {
+    fake_console::Script script;
+    script.input = "ab\r\n" + longLine + "\r\ncd\r";
+    script.readChunk = chunk;
+    std::vector<std::string> lines;
+    RunWithConsole(script, [&] {
+      for (int i = 0; i < 4; ++i) lines.push_back(ReadLine());
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab", longLine, "cd", ""})) << "chunk " << chunk;
+  }
+}
+
+TEST(ReadLine, StopsReadingOnceTheInputHasEnded) {
+  RunWithInput("", [] {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadLine(), "");
+  });
+  EXPECT_EQ(fake_console::Seen().reads, 1);
+}
+
+TEST(ReadLine, BrokenPipeIsTheEndOfTheInput) {
+  fake_console::Script script;
+  script.input = "abc";
+  script.readError = 109;
+  std::string line;
+  const ConsoleRun run = RunWithConsole(script, [&] { line = ReadLine(); });
+  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(run.exitCode, -1);
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(ReadLine, FailedReadEndsWithTheReportOfItsCode) {
+  const std::pair<std::uint32_t, std::string> cases[] = {
+      {5, "File access denied."},
+      {6, "I/O error 6."},
+      {2, "File not found."},
+      {4, "Too many open files."},
+  };
+  for (const auto& [code, message] : cases) {
+    fake_console::Script script;
+    script.readError = code;
+    const ConsoleRun run = RunWithConsole(script, [] { ReadLine(); });
+    EXPECT_EQ(MaskFailurePlace(run.output), "Exception EInOutError in module prog at XXXXXXXX.\n" + message + "\r\n");
+    EXPECT_EQ(run.exitCode, 1);
+  }
+}
+
+TEST(ReadLine, MissingInputHandleIsAConsoleError) {
+  fake_console::Script script;
+  script.inputHandleError = 6;
+  const ConsoleRun run = RunWithConsole(script, [] { ReadLine(); });
+  EXPECT_EQ(MaskFailurePlace(run.output), "Exception EInOutError in module prog at XXXXXXXX.\nI/O error 6.\r\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+struct IntegerCase {
+  std::string input;
+  std::int32_t value;
+};
+
+TEST(PromptForInteger, AcceptedAnswers) {
+  const IntegerCase cases[] = {
+      {"64\r\n", 64},
+      {" \t 64\r\n", 64},
+      {"+64\r\n", 64},
+      {"-1\r\n", -1},
+      {"0064\r\n", 64},
+      {"64 bits\r\n", 64},
+      {"$40\r\n", 64},
+      {"x40\r\n", 64},
+      {"X40\r\n", 64},
+      {"0x40\r\n", 64},
+      {"0X40\r\n", 64},
+      {"$ff\r\n", 255},
+      {"$FFFFFFFF\r\n", -1},
+      {"$80000000\r\n", -2147483648},
+      {"$0000000040\r\n", 64},
+      {"\r\n\r\n  \r\n64\r\n", 64},
+      {"2147483647\r\n", 2147483647},
+      {"-2147483648\r\n", -2147483648},
+      {std::string(31, '0') + "64\r\n", 6},  // the number text ends after 32 characters
+      {"", 0},
+      {" \r\n\r\n", 0},
+      {"\x1a" "64\r\n", 0},
+      {"64\x1a" "9\r\n", 64},
+      {std::string("\0\x01\x1f" "7\r\n", 6), 7},
+  };
+  for (const IntegerCase& c : cases) {
+    std::int32_t value = 12345;
+    const ConsoleRun run = RunWithInput(c.input, [&] { value = PromptForInteger("Q:"); });
+    EXPECT_EQ(value, c.value) << "answer: " << c.input;
+    EXPECT_EQ(run.output, "Q:") << "answer: " << c.input;
+  }
+}
+
+TEST(PromptForInteger, RejectedAnswersEndTheProgram) {
+  for (const char* answer : {"2147483648", "-2147483649", "$100000000", "64abc", "12.5", "1e3", "+-5", "-$10",
+                             "-0x10", "$", "0x", "+", "-", "x", "abc", "0x1g", "$-1", "--1", "1+"}) {
+    const ConsoleRun run = RunWithInput(std::string(answer) + "\r\n", [] { PromptForInteger("Q:"); });
+    EXPECT_EQ(MaskFailurePlace(run.output),
+              "Q:Exception EInOutError in module prog at XXXXXXXX.\nInvalid numeric input.\r\n")
+        << "answer: " << answer;
+    EXPECT_EQ(run.exitCode, 1) << "answer: " << answer;
+  }
+}
+
+TEST(PromptForInteger, DiscardsTheRestOfItsLine) {
+  std::int32_t value = 0;
+  std::string next;
+  RunWithInput("64 bits\nstill this line\r\nnext\r\n", [&] {
+    value = PromptForInteger("Q:");
+    next = ReadLine();
+  });
+  EXPECT_EQ(value, 64);
+  EXPECT_EQ(next, "next");
+}
+
+TEST(ConvertNumberText, HexadecimalNeedsAtMostEightSignificantDigits) {
+  std::int32_t value = 0;
+  EXPECT_TRUE(ConvertNumberText("0x000000007FFFFFFF", value));
+  EXPECT_EQ(value, 2147483647);
+  EXPECT_FALSE(ConvertNumberText("$1FFFFFFFF", value));
+  EXPECT_TRUE(ConvertNumberText("$0", value));
+  EXPECT_EQ(value, 0);
+}
+
+TEST(FormatDecimal, WritesDigitsOnly) {
+  const std::pair<std::int64_t, std::string> cases[] = {
+      {0, "0"},
+      {-5, "-5"},
+      {4294967295, "4294967295"},
+      {9223372036854775807, "9223372036854775807"},
+      {-9223372036854775807 - 1, "-9223372036854775808"},
+  };
+  for (const auto& [value, text] : cases) {
+    char digits[20];
+    EXPECT_EQ(std::string(digits, FormatDecimal(value, digits)), text);
+  }
+}
+
+TEST(Output, BufferedModeWritesWholeBlocksAndTheRestAtTheEnd) {
+  const ConsoleRun run = RunWithInput("", [] {
+    for (int i = 0; i < 30; ++i) WriteLine("abcdefgh");  // 300 bytes
+    EXPECT_EQ(fake_console::Seen().writeSizes, (std::vector<std::uint32_t>{128, 128}));
+    PromptForLine("question?");
+    EXPECT_EQ(fake_console::Seen().writeSizes.size(), 2u);  // reading writes nothing out
+  });
+  EXPECT_EQ(fake_console::Seen().writeSizes, (std::vector<std::uint32_t>{128, 128, 53}));
+  EXPECT_EQ(run.output.size(), 309u);
+}
+
+TEST(Output, ImmediateModeWritesEveryOperation) {
+  fake_console::Script script;
+  script.outputKind = platform::OutputKind::kCharacterDevice;
+  script.input = "answer\r\n";
+  RunWithConsole(script, [] {
+    EXPECT_EQ(PromptForLine("Enter IP Address:"), "answer");
+    EXPECT_EQ(fake_console::Seen().output, "Enter IP Address:");
+    WriteText("x");
+    WriteDecimal(-42);
+    EndLine();
+  });
+  EXPECT_EQ(fake_console::Seen().writeSizes, (std::vector<std::uint32_t>{17, 1, 3, 2}));
+}
+
+TEST(Output, UnknownHandleKindIsClosedAndFailsWithoutAReport) {
+  fake_console::Script script;
+  script.outputKind = platform::OutputKind::kUnknown;
+  const ConsoleRun run = RunWithConsole(script, [] { WriteLine("lost"); });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(fake_console::Seen().outputClosed);
+}
+
+TEST(Output, FailedWriteEndsTheProgramWithExitCode1) {
+  fake_console::Script script;
+  script.outputKind = platform::OutputKind::kCharacterDevice;
+  script.writeError = 112;
+  bool wentOn = false;
+  const ConsoleRun run = RunWithConsole(script, [&] {
+    WriteText("x");
+    wentOn = true;
+  });
+  EXPECT_FALSE(wentOn);
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(Output, OutputLostAtANormalEndIsNoSuccess) {
+  fake_console::Script script;
+  script.writeError = 109;
+  const ConsoleRun run = RunWithConsole(script, [] {
+    WriteLine("short");
+    EndProgram(0);
+  });
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(Output, EndProgramWritesOutWhatRemains) {
+  const ConsoleRun run = RunWithInput("", [] {
+    WriteLine("Error initializing winsock");
+    EndProgram(1);
+  });
+  EXPECT_EQ(run.output, "Error initializing winsock\r\n");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(ReportFailure, AddsAFullStopOnlyWhereNeeded) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Out of memory", "Out of memory.\r\n"},
+      {"Already stopped.", "Already stopped.\r\n"},
+      {"", "\r\n"},
+  };
+  for (const auto& [message, line2] : cases) {
+    const ConsoleRun run = RunWithInput("", [&] {
+      WriteText("before ");
+      ReportFailure("EOutOfMemory", message);
+    });
+    EXPECT_EQ(MaskFailurePlace(run.output), "before Exception EOutOfMemory in module prog at XXXXXXXX.\n" + line2);
+    EXPECT_EQ(run.exitCode, 1);
+  }
+}
+
+TEST(ReportFailure, PlaceIsEightUpperCaseHexDigits) {
+  const ConsoleRun run = RunWithInput("", [] { ReportFailure("EKind", "m"); });
+  const std::string line1 = run.output.substr(0, run.output.find('\n'));
+  ASSERT_GE(line1.size(), 9u);
+  const std::string place = line1.substr(line1.size() - 9, 8);
+  for (const char c : place) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << line1;
+  EXPECT_EQ(line1.back(), '.');
+}
+
+TEST(ConsoleErrorMessage, KnownAndOtherCodes) {
+  EXPECT_EQ(ConsoleErrorMessage(100), "Read beyond end of file");
+  EXPECT_EQ(ConsoleErrorMessage(101), "Disk full");
+  EXPECT_EQ(ConsoleErrorMessage(3), "Invalid filename");
+  EXPECT_EQ(ConsoleErrorMessage(1234), "I/O error 1234");
+}
+
+}  // namespace

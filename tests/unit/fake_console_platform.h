@@ -1,0 +1,36 @@
+#pragma once
+// A scripted stand-in for the operating system behind the console layer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console_platform.h"
+
+namespace fake_console {
+
+// Thrown where the real platform would end the process.
+struct ProgramEnded {
+  int code;
+};
+
+struct Script {
+  std::string input;
+  std::uint32_t readChunk = 128;  // most bytes one read delivers
+  std::uint32_t readError = 0;    // returned once the input is used up, instead of the end
+  std::uint32_t writeError = 0;   // every write fails with it
+  std::uint32_t inputHandleError = 0;
+  platform::OutputKind outputKind = platform::OutputKind::kFileOrPipe;
+};
+
+struct Observed {
+  std::string output;
+  std::vector<std::uint32_t> writeSizes;
+  int reads = 0;
+  bool outputClosed = false;
+};
+
+void Start(const Script& script);
+const Observed& Seen();
+
+}  // namespace fake_console
