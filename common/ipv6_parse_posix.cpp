@@ -106,12 +106,15 @@ bool ParseScopeId(const char*& p, std::uint32_t& scopeId) {
   return true;
 }
 
-// Decimal without a leading zero, or hexadecimal after 0x; from 1 to 65535.
+// Hexadecimal after 0x, octal after a leading 0, decimal otherwise; from 1 to 65535.
 bool ParsePort(const char*& p, std::uint16_t& port) {
-  const bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
-  const int base = hex ? 16 : 10;
-  if (hex) p += 2;
-  if (!hex && p[0] == '0') return false;
+  int base = 10;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16;
+    p += 2;
+  } else if (p[0] == '0') {
+    base = 8;
+  }
   std::uint32_t value = 0;
   int digits = 0;
   for (int digit; (digit = HexValue(*p)) >= 0 && digit < base; ++p, ++digits) {

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Runs a program through pipes on a table of cases and compares every byte.
+
+Each case gives the bytes of standard input, the bytes expected on standard
+output and the exit code; standard error must stay empty. The eight hex digits
+of a failure report's place are the only bytes allowed to vary.
+"""
+import argparse
+import concurrent.futures
+import importlib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+PLACE = re.compile(rb" at [0-9A-F]{8}\.\n")
+TIMEOUT_SECONDS = 60
+
+
+class Case:
+    def __init__(self, name, stdin, stdout, exit_code=0, to_file=False):
+        self.name = name
+        self.stdin = stdin
+        self.stdout = stdout
+        self.exit_code = exit_code
+        self.to_file = to_file  # standard output a regular file instead of a pipe
+
+
+def masked(output):
+    return PLACE.sub(b" at XXXXXXXX.\n", output)
+
+
+def run(command, stdin, to_file=False):
+    """Returns (stdout, stderr, exit code) of one run."""
+    if not to_file:
+        done = subprocess.run(command, input=stdin, capture_output=True, timeout=TIMEOUT_SECONDS)
+        return done.stdout, done.stderr, done.returncode
+    with tempfile.TemporaryFile() as out:
+        done = subprocess.run(command, input=stdin, stdout=out, stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+        out.seek(0)
+        return out.read(), done.stderr, done.returncode
+
+
+def check(command, case):
+    """Returns a description of what differs, or None."""
+    stdout, stderr, code = run(command, case.stdin, case.to_file)
+    problems = []
+    if masked(stdout) != masked(case.stdout):
+        problems.append(f"stdout:\n  got  {stdout!r}\n  want {case.stdout!r}")
+    if code != case.exit_code:
+        problems.append(f"exit code {code}, want {case.exit_code}")
+    if stderr:
+        problems.append(f"stderr not empty: {stderr!r}")
+    return "\n".join(problems) or None
+
+
+def program_command(args):
+    command = [args.program]
+    if args.emulator:
+        command.insert(0, args.emulator)
+    return command
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("cases", help="module holding CASES(module_name)")
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
+    args = parser.parse_args()
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    cases = importlib.import_module(args.cases).cases(os.path.basename(args.program))
+    command = program_command(args)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        results = list(pool.map(lambda case: (case, check(command, case)), cases))
+    failed = [(case, problem) for case, problem in results if problem]
+    for case, problem in failed:
+        print(f"FAIL {case.name}\n{problem}\n")
+    print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
