@@ -90,7 +90,8 @@ void CollectUntilLineEnd(std::string* line) {
   while (HasInput()) {
     const std::uint8_t* start = gInput.buffer + gInput.position;
     const std::uint8_t* end = gInput.buffer + gInput.count;
-    const std::uint8_t* stop = std::find_if(start, end, [](std::uint8_t b) { return b == '\r' || b == kEndOfInputByte; });
+    const std::uint8_t* stop =
+        std::find_if(start, end, [](std::uint8_t b) { return b == '\r' || b == kEndOfInputByte; });
     if (line != nullptr) {
       if (line->size() + static_cast<std::size_t>(stop - start) > kLineLengthLimit) throw std::bad_alloc();
       line->append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(stop - start));

@@ -94,8 +94,8 @@ char* AppendAddress(char* out, const Ipv6Address& a) {
 
 }  // namespace
 
-extern "C" std::int32_t RtlIpv6AddressToStringExA(const Ipv6Address* address, std::uint32_t scopeId,
-                                                  std::uint16_t port, char* buffer, std::uint32_t* length) {
+extern "C" std::int32_t RtlIpv6AddressToStringExA(const Ipv6Address* address, std::uint32_t scopeId, std::uint16_t port,
+                                                  char* buffer, std::uint32_t* length) {
   if (address == nullptr || buffer == nullptr || length == nullptr) return kStatusInvalidParameter;
   std::uint8_t portBytes[2];
   std::memcpy(portBytes, &port, sizeof portBytes);

@@ -42,8 +42,8 @@ void CompareFormat(const Ipv6Address& a, std::uint32_t scopeId, std::uint16_t po
   const std::int32_t systemStatus = RtlIpv6AddressToStringExA(&a, scopeId, port, system, &systemLength);
   const std::int32_t layerStatus = LayerIpv6AddressToString(&a, scopeId, port, layer, &layerLength);
   if (systemStatus != layerStatus || systemLength != layerLength || std::strcmp(system, layer) != 0) {
-    Report("format " + Hex(a) + " scope " + std::to_string(scopeId) + " port " + std::to_string(port) +
-           ": system \"" + system + "\", layer \"" + layer + "\"");
+    Report("format " + Hex(a) + " scope " + std::to_string(scopeId) + " port " + std::to_string(port) + ": system \"" +
+           system + "\", layer \"" + layer + "\"");
   }
 }
 
@@ -57,8 +57,8 @@ void CompareParse(const std::string& text) {
   // After a rejected text only the status is part of the contract.
   if (systemOk != layerOk || (systemOk && (std::memcmp(&systemAddress, &layerAddress, 16) != 0 ||
                                            systemScope != layerScope || systemPort != layerPort))) {
-    Report("parse \"" + text + "\": system " + (systemOk ? "accepts " + Hex(systemAddress) : "rejects") +
-           ", layer " + (layerOk ? "accepts " + Hex(layerAddress) : "rejects"));
+    Report("parse \"" + text + "\": system " + (systemOk ? "accepts " + Hex(systemAddress) : "rejects") + ", layer " +
+           (layerOk ? "accepts " + Hex(layerAddress) : "rejects"));
   }
   if (systemOk) {
     CompareFormat(systemAddress, 0, 0);
@@ -91,8 +91,12 @@ std::string FormattedWithNoise(const Ipv6Address& a, std::mt19937& random) {
     const char c = kNoise[random() % (sizeof kNoise - 1)];
     switch (random() % 3) {
       case 0: s.insert(at, 1, c); break;
-      case 1: if (at < s.size()) s.erase(at, 1); break;
-      default: if (at < s.size()) s[at] = c; break;
+      case 1:
+        if (at < s.size()) s.erase(at, 1);
+        break;
+      default:
+        if (at < s.size()) s[at] = c;
+        break;
     }
   }
   return s;

@@ -23,12 +23,12 @@ TEST(ReadLine, SplitsAtCarriageReturnsOnly) {
   const LineCase cases[] = {
       {"abc\r\n", {"abc", ""}},
       {"\r\n\r\nx\r\n", {"", "", "x"}},
-      {std::string("ab\nc\r\n"), {"ab\nc", ""}},          // a lone LF is part of the line
-      {"a\rb\r\n", {"a", "b", ""}},                        // a CR without LF still ends the line
-      {"a\r\n\nb\r\n", {"a", "\nb", ""}},                  // only one LF belongs to the line end
+      {std::string("ab\nc\r\n"), {"ab\nc", ""}},  // a lone LF is part of the line
+      {"a\rb\r\n", {"a", "b", ""}},               // a CR without LF still ends the line
+      {"a\r\n\nb\r\n", {"a", "\nb", ""}},         // only one LF belongs to the line end
       {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
-      {"xy\x1az\r\nmore\r\n", {"xy", "", ""}},             // Ctrl+Z ends the input for good
-      {"tail", {"tail", "", ""}},                          // the end of the input ends the line
+      {"xy\x1az\r\nmore\r\n", {"xy", "", ""}},  // Ctrl+Z ends the input for good
+      {"tail", {"tail", "", ""}},               // the end of the input ends the line
       {"", {"", ""}},
   };
   for (const LineCase& c : cases) {
@@ -120,9 +120,16 @@ TEST(PromptForInteger, AcceptedAnswers) {
       {std::string(31, '0') + "64\r\n", 6},  // the number text ends after 32 characters
       {"", 0},
       {" \r\n\r\n", 0},
-      {"\x1a" "64\r\n", 0},
-      {"64\x1a" "9\r\n", 64},
-      {std::string("\0\x01\x1f" "7\r\n", 6), 7},
+      {"\x1a"
+       "64\r\n",
+       0},
+      {"64\x1a"
+       "9\r\n",
+       64},
+      {std::string("\0\x01\x1f"
+                   "7\r\n",
+                   6),
+       7},
   };
   for (const IntegerCase& c : cases) {
     std::int32_t value = 12345;
@@ -133,8 +140,8 @@ TEST(PromptForInteger, AcceptedAnswers) {
 }
 
 TEST(PromptForInteger, RejectedAnswersEndTheProgram) {
-  for (const char* answer : {"2147483648", "-2147483649", "$100000000", "64abc", "12.5", "1e3", "+-5", "-$10",
-                             "-0x10", "$", "0x", "+", "-", "x", "abc", "0x1g", "$-1", "--1", "1+"}) {
+  for (const char* answer : {"2147483648", "-2147483649", "$100000000", "64abc", "12.5", "1e3", "+-5", "-$10", "-0x10",
+                             "$", "0x", "+", "-", "x", "abc", "0x1g", "$-1", "--1", "1+"}) {
     const ConsoleRun run = RunWithInput(std::string(answer) + "\r\n", [] { PromptForInteger("Q:"); });
     EXPECT_EQ(MaskFailurePlace(run.output),
               "Q:Exception EInOutError in module prog at XXXXXXXX.\nInvalid numeric input.\r\n")

@@ -27,17 +27,14 @@ TEST(ComputeIpv6Range, MaskWildcardStartAndEnd) {
        "FE80:0000:0000:0000:0000:0000:0000:0000", "FEBF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF"},
       {"fd12:3456:789a:1::1", 56, "FFFF:FFFF:FFFF:FF00:0000:0000:0000:0000", "0000:0000:0000:00FF:FFFF:FFFF:FFFF:FFFF",
        "FD12:3456:789A:0000:0000:0000:0000:0000", "FD12:3456:789A:00FF:FFFF:FFFF:FFFF:FFFF"},
-      {"2001:db8:abcd:12::7", 127, "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFE",
-       "0000:0000:0000:0000:0000:0000:0000:0001", "2001:0DB8:ABCD:0012:0000:0000:0000:0006",
-       "2001:0DB8:ABCD:0012:0000:0000:0000:0007"},
+      {"2001:db8:abcd:12::7", 127, "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFE", "0000:0000:0000:0000:0000:0000:0000:0001",
+       "2001:0DB8:ABCD:0012:0000:0000:0000:0006", "2001:0DB8:ABCD:0012:0000:0000:0000:0007"},
       {"2001:db8:abcd:12::7", 1, "8000:0000:0000:0000:0000:0000:0000:0000", "7FFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF",
        "0000:0000:0000:0000:0000:0000:0000:0000", "7FFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF"},
-      {"2001:db8:abcd:12::7", -3, "0000:0000:0000:0000:0000:0000:0000:0000",
-       "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF", "0000:0000:0000:0000:0000:0000:0000:0000",
-       "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF"},
-      {"2001:db8:abcd:12::7", 200, "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF",
-       "0000:0000:0000:0000:0000:0000:0000:0000", "2001:0DB8:ABCD:0012:0000:0000:0000:0007",
-       "2001:0DB8:ABCD:0012:0000:0000:0000:0007"},
+      {"2001:db8:abcd:12::7", -3, "0000:0000:0000:0000:0000:0000:0000:0000", "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF",
+       "0000:0000:0000:0000:0000:0000:0000:0000", "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF"},
+      {"2001:db8:abcd:12::7", 200, "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF", "0000:0000:0000:0000:0000:0000:0000:0000",
+       "2001:0DB8:ABCD:0012:0000:0000:0000:0007", "2001:0DB8:ABCD:0012:0000:0000:0000:0007"},
   };
   for (const RangeCase& c : cases) {
     std::uint8_t carry = 0;
@@ -67,11 +64,8 @@ TEST(AddWithCarry, AddsEachBitPositionOnItsOwn) {
     std::uint8_t a, b, carryIn, sum, carryOut;
   };
   const Case cases[] = {
-      {0x0F, 0xF0, 0x00, 0xFF, 0x00},
-      {0xFF, 0x01, 0x00, 0xFE, 0x01},
-      {0x01, 0x01, 0x01, 0x01, 0x01},
-      {0x80, 0x80, 0x00, 0x00, 0x80},
-      {0x00, 0x00, 0xFF, 0xFF, 0x00},
+      {0x0F, 0xF0, 0x00, 0xFF, 0x00}, {0xFF, 0x01, 0x00, 0xFE, 0x01}, {0x01, 0x01, 0x01, 0x01, 0x01},
+      {0x80, 0x80, 0x00, 0x00, 0x80}, {0x00, 0x00, 0xFF, 0xFF, 0x00},
   };
   for (const Case& c : cases) {
     std::uint8_t carry = c.carryIn;
@@ -82,8 +76,20 @@ TEST(AddWithCarry, AddsEachBitPositionOnItsOwn) {
 
 TEST(Ipv6HostCount, ValueOfTheWildcardOrOverflow) {
   const std::pair<std::int32_t, std::int64_t> cases[] = {
-      {-5, -1}, {0, -1}, {1, -1}, {63, -1}, {64, -1}, {65, 9223372036854775807}, {80, 281474976710655},
-      {96, 4294967295}, {112, 65535}, {120, 255}, {126, 3}, {127, 1}, {128, 0}, {200, 0},
+      {-5, -1},
+      {0, -1},
+      {1, -1},
+      {63, -1},
+      {64, -1},
+      {65, 9223372036854775807},
+      {80, 281474976710655},
+      {96, 4294967295},
+      {112, 65535},
+      {120, 255},
+      {126, 3},
+      {127, 1},
+      {128, 0},
+      {200, 0},
   };
   for (const auto& [prefixLength, count] : cases) {
     std::uint8_t carry = 0;
