@@ -1,0 +1,109 @@
+// The sockets library's text functions as Windows defines them: inet_addr
+// takes the classic BSD forms (one to four parts, octal and hexadecimal parts).
+#include <cstring>
+
+#include "ipv4_text.h"
+
+namespace {
+
+constexpr int kErrorVersionNotSupported = 10092;  // WSAVERNOTSUPPORTED
+constexpr int kErrorFault = 10014;                // WSAEFAULT
+constexpr int kSocketError = -1;
+
+int gStartups = 0;
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// Hexadecimal after 0x, octal after a leading 0, decimal otherwise.
+bool ParsePart(const char*& p, std::uint64_t& value) {
+  unsigned base = 10;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16;
+    p += 2;
+  } else if (p[0] == '0') {
+    base = 8;
+  }
+  value = 0;
+  int digits = 0;
+  for (; static_cast<unsigned>(DigitValue(*p)) < base; ++p, ++digits) {
+    value = value * base + static_cast<unsigned>(DigitValue(*p));
+    if (value > 0xFFFFFFFFu) return false;
+  }
+  return digits > 0;
+}
+
+// The last part fills the bytes that the parts before it leave.
+bool CombineParts(const std::uint64_t* parts, int count, std::uint32_t& hostOrder) {
+  const int lastBits = 8 * (5 - count);
+  if (lastBits < 32 && parts[count - 1] >> lastBits != 0) return false;
+  hostOrder = static_cast<std::uint32_t>(parts[count - 1]);
+  for (int i = 0; i < count - 1; ++i) {
+    if (parts[i] > 255) return false;
+    hostOrder |= static_cast<std::uint32_t>(parts[i]) << (24 - 8 * i);
+  }
+  return true;
+}
+
+std::uint32_t InNetworkOrder(std::uint32_t hostOrder) {
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(hostOrder >> 24), static_cast<std::uint8_t>(hostOrder >> 16),
+                                 static_cast<std::uint8_t>(hostOrder >> 8), static_cast<std::uint8_t>(hostOrder)};
+  std::uint32_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+extern "C" int WSAStartup(std::uint16_t versionRequested, WsaData* record) {
+  if (record == nullptr) return kErrorFault;
+  if ((versionRequested & 0xFF) < 1) return kErrorVersionNotSupported;
+  *record = WsaData{};
+  record->wVersion = (versionRequested & 0xFF) >= 2 ? 0x0202 : versionRequested;
+  record->wHighVersion = 0x0202;
+  std::strcpy(record->szDescription, "WinSock 2.0");
+  std::strcpy(record->szSystemStatus, "Running");
+  ++gStartups;
+  return 0;
+}
+
+extern "C" std::uint32_t inet_addr(const char* text) {
+  if (text == nullptr || *text == '\0') return kInetAddrNone;
+  if (std::strcmp(text, " ") == 0) return 0;  // documented for Windows: a single blank is 0.0.0.0
+  std::uint64_t parts[4];
+  int count = 0;
+  const char* p = text;
+  do {
+    if (count == 4 || !ParsePart(p, parts[count++])) return kInetAddrNone;
+  } while (*p == '.' && *++p != '\0');
+  // Whatever follows a blank is ignored.
+  std::uint32_t hostOrder = 0;
+  if ((*p != '\0' && !IsBlank(*p)) || p[-1] == '.' || !CombineParts(parts, count, hostOrder)) return kInetAddrNone;
+  return InNetworkOrder(hostOrder);
+}
+
+extern "C" char* inet_ntoa(Ipv4Address address) {
+  static char text[16];
+  char* out = text;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) *out++ = '.';
+    const unsigned b = address.bytes[i];
+    if (b >= 100) *out++ = static_cast<char>('0' + b / 100);
+    if (b >= 10) *out++ = static_cast<char>('0' + b / 10 % 10);
+    *out++ = static_cast<char>('0' + b % 10);
+  }
+  *out = '\0';
+  return text;
+}
+
+extern "C" int WSACleanup() {
+  if (gStartups == 0) return kSocketError;
+  --gStartups;
+  return 0;
+}

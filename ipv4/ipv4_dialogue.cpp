@@ -1,0 +1,43 @@
+#include "ipv4_dialogue.h"
+
+#include "console.h"
+#include "ipv4_mask.h"
+
+namespace {
+
+constexpr std::uint16_t kSocketsVersion = 0x0101;  // 1.1: major in the low byte
+
+WsaData gStartupRecord;
+
+// One pass of the dialogue; true when the user wants another.
+bool RunPass() {
+  const Ipv4Address address = ParseIpv4Text(PromptForLine("Enter IP Address:"));
+  const MaskAnswer mask = ParseMaskAnswer(PromptForLine("Enter subnet mask or prefix:"));
+  if (mask.dotted && !IsValidDottedMask(mask.Mask) &&
+      IsYesAnswer(PromptForLine("Invalid Subnet mask! Try again(Yes/No)?"))) {
+    return true;
+  }
+  PrintIpv4RangeReport(ComputeIpv4Range(address, mask.Mask));
+  return IsYesAnswer(PromptForLine("Try again(Yes/No)?"));
+}
+
+}  // namespace
+
+bool IsYesAnswer(const std::string& answer) {
+  for (const char c : answer) {
+    if (c == '\0') return false;
+    if (c == 'Y' || c == 'y') return true;
+  }
+  return false;
+}
+
+void RunMorlet(SocketsStartup startup) {
+  if (startup(kSocketsVersion, &gStartupRecord) != 0) {
+    WriteLine("Error initializing winsock");
+    EndProgram(1);
+  }
+  while (RunPass()) {
+  }
+  WSACleanup();
+  EndProgram(0);
+}

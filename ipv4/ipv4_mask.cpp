@@ -1,0 +1,74 @@
+#include "ipv4_mask.h"
+
+#include <cstring>
+
+#include "console.h"
+
+namespace {
+
+void WriteAddressLine(const char* label, const Ipv4Address& address) {
+  WriteText(label);
+  WriteText(inet_ntoa(address));
+  EndLine();
+}
+
+}  // namespace
+
+std::uint32_t HostOrderValue(const Ipv4Address& a) {
+  return std::uint32_t{a.bytes[0]} << 24 | std::uint32_t{a.bytes[1]} << 16 | std::uint32_t{a.bytes[2]} << 8 |
+         a.bytes[3];
+}
+
+Ipv4Address FromHostOrderValue(std::uint32_t value) {
+  return {{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+           static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}};
+}
+
+Ipv4Address ParseIpv4Text(const std::string& answer) {
+  const std::uint32_t networkOrder = inet_addr(answer.c_str());
+  Ipv4Address address;
+  std::memcpy(address.bytes, &networkOrder, sizeof address.bytes);
+  return address;
+}
+
+MaskAnswer ParseMaskAnswer(const std::string& answer) {
+  const Ipv4Address value = ParseIpv4Text(answer);
+  if (std::strchr(answer.c_str(), '.') != nullptr) return {value, true};
+  return {Ipv4PrefixMask(value.bytes[3]), false};
+}
+
+Ipv4Address Ipv4PrefixMask(std::uint8_t prefixLength) {
+  if (prefixLength == 0) return {};
+  if (prefixLength >= 32) return FromHostOrderValue(0xFFFFFFFF);
+  return FromHostOrderValue(~std::uint32_t{0} << (32 - prefixLength));
+}
+
+bool IsValidDottedMask(const Ipv4Address& mask) {
+  for (std::uint8_t k = 7; k <= 31; ++k) {
+    if (std::memcmp(mask.bytes, Ipv4PrefixMask(k).bytes, 4) == 0) return true;
+  }
+  return false;
+}
+
+Ipv4Range ComputeIpv4Range(const Ipv4Address& address, const Ipv4Address& mask) {
+  Ipv4Range range{};
+  range.Mask = mask;
+  for (int i = 0; i < 4; ++i) {
+    range.Wildcard.bytes[i] = static_cast<std::uint8_t>(~mask.bytes[i]);
+    range.StartAddress.bytes[i] = address.bytes[i] & mask.bytes[i];
+  }
+  // No bit of the start lies in the wildcard, so this sum never carries.
+  range.EndAddress = FromHostOrderValue(HostOrderValue(range.StartAddress) + HostOrderValue(range.Wildcard));
+  range.HostCount = HostOrderValue(range.Wildcard);
+  return range;
+}
+
+void PrintIpv4RangeReport(const Ipv4Range& range) {
+  WriteAddressLine("Subnet Mask:", range.Mask);
+  WriteAddressLine("Wildcard Mask:", range.Wildcard);
+  WriteAddressLine("Starting Address:", range.StartAddress);
+  WriteAddressLine("Ending Address:", range.EndAddress);
+  WriteText("Max. Hosts:");
+  WriteDecimal(range.HostCount);
+  EndLine();
+}

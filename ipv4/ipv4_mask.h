@@ -1,0 +1,35 @@
+#pragma once
+// Subnet mask from a dotted mask or a prefix length, its acceptance test, the
+// range of the subnet and the five report lines of morlet.
+
+#include <cstdint>
+#include <string>
+
+#include "ipv4_text.h"
+
+struct MaskAnswer {
+  Ipv4Address Mask;
+  bool dotted;
+};
+
+struct Ipv4Range {
+  Ipv4Address Mask;
+  Ipv4Address Wildcard;
+  Ipv4Address StartAddress;
+  Ipv4Address EndAddress;
+  std::uint32_t HostCount;
+};
+
+// The answer as the sockets parser reads it, up to its first NUL byte.
+Ipv4Address ParseIpv4Text(const std::string& answer);
+// A point anywhere makes a dotted mask; otherwise the parsed value's last byte is the prefix length.
+MaskAnswer ParseMaskAnswer(const std::string& answer);
+// P leading one bits; every P from 32 up gives all ones.
+Ipv4Address Ipv4PrefixMask(std::uint8_t prefixLength);
+// Only 7 to 31 leading one bits are accepted.
+bool IsValidDottedMask(const Ipv4Address& mask);
+Ipv4Range ComputeIpv4Range(const Ipv4Address& address, const Ipv4Address& mask);
+void PrintIpv4RangeReport(const Ipv4Range& range);
+
+std::uint32_t HostOrderValue(const Ipv4Address& a);
+Ipv4Address FromHostOrderValue(std::uint32_t value);

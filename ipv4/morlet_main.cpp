@@ -1,0 +1,6 @@
+#include "console.h"
+#include "ipv4_dialogue.h"
+
+int main() {
+  return RunConsoleProgram([] { RunMorlet(WSAStartup); });
+}

@@ -1,0 +1,68 @@
+// The project's own inet_addr and inet_ntoa, held to the Windows contract.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ipv4_text.h"
+
+namespace {
+
+std::string Dotted(std::uint32_t networkOrder) {
+  std::uint8_t b[4];
+  std::memcpy(b, &networkOrder, 4);
+  return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
+}
+
+TEST(InetAddr, AcceptsTheClassicForms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"192.168.1.77", "192.168.1.77"},
+      {"1.2.3", "1.2.0.3"},  // the last part fills the remaining bytes
+      {"1.2.65535", "1.2.255.255"},
+      {"1.16777215", "1.255.255.255"},
+      {"280", "0.0.1.24"},
+      {"4294967295", "255.255.255.255"},
+      {"0x7f.1", "127.0.0.1"},
+      {"010.0.0.1", "8.0.0.1"},
+      {"0377.0.0.1", "255.0.0.1"},
+      {"00000000001", "0.0.0.1"},
+      {"0X1F.0x1f.037.31", "31.31.31.31"},
+      {"1.2.3.4 xyz", "1.2.3.4"},  // text after a blank is ignored
+      {"1.2.3.4\tx", "1.2.3.4"},
+      {"1 ", "0.0.0.1"},
+      {" ", "0.0.0.0"},  // a single blank, as Windows documents
+      {"0", "0.0.0.0"},
+  };
+  for (const auto& [text, dotted] : cases) EXPECT_EQ(Dotted(inet_addr(text)), dotted) << text;
+}
+
+TEST(InetAddr, RejectsWithAllOnes) {
+  for (const char* text : {"", "  ", "\t", " 1.2.3.4", "1.2.3.4x", "256.1.1.1", "1.256.1.1", "1.2.65536",
+                           "1.16777216", "4294967296", "0x", "0x.1.2.3", "08", "0400.0.0.1", "1..2", "1.2.3.4.",
+                           "1.2.3.4.5", ".1.2.3", "0x100000000", "99999999999", "0xg", "1e3", "-1", "+1",
+                           "not-an-address", "1. 2"}) {
+    EXPECT_EQ(inet_addr(text), kInetAddrNone) << '"' << text << '"';
+  }
+  EXPECT_EQ(inet_addr(nullptr), kInetAddrNone);
+}
+
+TEST(InetNtoa, NoLeadingZerosAndParsesBack) {
+  for (const char* text : {"0.0.0.0", "255.255.255.255", "10.0.100.9", "1.22.133.4"}) {
+    const std::uint32_t value = inet_addr(text);
+    Ipv4Address address;
+    std::memcpy(address.bytes, &value, 4);
+    EXPECT_STREQ(inet_ntoa(address), text);
+  }
+}
+
+TEST(WsaStartup, FillsTheRecordAndPairsWithCleanup) {
+  WsaData record;
+  std::memset(&record, 0x55, sizeof record);
+  ASSERT_EQ(WSAStartup(0x0101, &record), 0);
+  EXPECT_EQ(record.wVersion, 0x0101);
+  EXPECT_STREQ(record.szSystemStatus, "Running");
+  EXPECT_EQ(WSACleanup(), 0);
+  EXPECT_NE(WSACleanup(), 0);  // no start-up left to clean up
+  EXPECT_NE(WSAStartup(0x0000, &record), 0);
+}
+
+}  // namespace
