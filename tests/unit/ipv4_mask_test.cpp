@@ -20,7 +20,7 @@ struct MaskCase {
 TEST(ParseMaskAnswer, PointMakesADottedMaskOtherwiseTheLastByteIsThePrefix) {
   const MaskCase cases[] = {
       {"24", false, "255.255.255.0"},
-      {"280", false, "255.255.255.0"},  // 280 is 0.0.1.24
+      {"280", false, "255.255.255.0"},    // 280 is 0.0.1.24
       {"300", false, "255.255.255.255"},  // the prefix 44
       {"256", false, "0.0.0.0"},
       {"0", false, "0.0.0.0"},
@@ -53,8 +53,8 @@ TEST(ParseMaskAnswer, StopsAtTheFirstNulByte) {
 
 TEST(Ipv4PrefixMask, LeadingOneBits) {
   const std::pair<int, const char*> cases[] = {
-      {0, "0.0.0.0"},         {1, "128.0.0.0"},       {7, "254.0.0.0"},         {8, "255.0.0.0"},
-      {9, "255.128.0.0"},     {16, "255.255.0.0"},    {20, "255.255.240.0"},    {25, "255.255.255.128"},
+      {0, "0.0.0.0"},          {1, "128.0.0.0"},        {7, "254.0.0.0"},        {8, "255.0.0.0"},
+      {9, "255.128.0.0"},      {16, "255.255.0.0"},     {20, "255.255.240.0"},   {25, "255.255.255.128"},
       {31, "255.255.255.254"}, {32, "255.255.255.255"}, {63, "255.255.255.255"}, {255, "255.255.255.255"},
   };
   for (const auto& [prefix, mask] : cases) {
@@ -64,8 +64,8 @@ TEST(Ipv4PrefixMask, LeadingOneBits) {
 
 TEST(IsValidDottedMask, SevenToThirtyOneLeadingOnes) {
   const std::pair<const char*, bool> cases[] = {
-      {"254.0.0.0", true},     {"255.255.255.254", true}, {"255.255.255.0", true},  {"255.255.240.0", true},
-      {"252.0.0.0", false},    {"0.0.0.0", false},        {"255.255.255.255", false}, {"127.0.0.0", false},
+      {"254.0.0.0", true},      {"255.255.255.254", true}, {"255.255.255.0", true},    {"255.255.240.0", true},
+      {"252.0.0.0", false},     {"0.0.0.0", false},        {"255.255.255.255", false}, {"127.0.0.0", false},
       {"255.255.0.255", false}, {"128.0.0.0", false},
   };
   for (const auto& [mask, accepted] : cases) {

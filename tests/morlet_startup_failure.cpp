@@ -1,0 +1,15 @@
+// morlet with a sockets start-up that fails, as a system without the library would.
+#include "console.h"
+#include "ipv4_dialogue.h"
+
+namespace {
+
+int FailingStartup(std::uint16_t, WsaData*) {
+  return 10091;  // WSASYSNOTREADY
+}
+
+}  // namespace
+
+int main() {
+  return RunConsoleProgram([] { RunMorlet(FailingStartup); });
+}
