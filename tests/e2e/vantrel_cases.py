@@ -97,6 +97,14 @@ def cases(module):
             "::", ALL_ONES, "::", ALL_ONES, "Overflow") + CLOSING),
         Case("hexadecimal prefix", session(b"2001:db8::1", b"$40"), QUESTIONS + DB8_1_64 + CLOSING),
         Case("prefix with words after it", session(b"2001:db8::1", b"64 bits"), QUESTIONS + DB8_1_64 + CLOSING),
+        # The number text ends after its 32nd character: the prefix is 6.
+        Case("prefix of 33 characters", session(b"2001:db8::1", b"0" * 31 + b"64"), QUESTIONS + report(
+            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
+            "fc00::", "3ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", "2000::", "23ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+            "Overflow") + CLOSING),
+        Case("hexadecimal all ones is -1", session(b"2001:db8::1", b"$FFFFFFFF"), QUESTIONS + report(
+            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
+            "::", ALL_ONES, "::", ALL_ONES, "Overflow") + CLOSING),
         Case("blank lines before the prefix", session(b"2001:db8::1", b"\r\n \t\r\n64"),
              QUESTIONS + DB8_1_64 + CLOSING),
         Case("any closing answer", session(b"2001:db8::1", b"64", b"quit\r\n"), QUESTIONS + DB8_1_64 + CLOSING),
