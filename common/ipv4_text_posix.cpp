@@ -2,6 +2,7 @@
 // takes the classic BSD forms (one to four parts, octal and hexadecimal parts).
 #include <cstring>
 
+#include "hex_digit.h"
 #include "ipv4_text.h"
 
 namespace {
@@ -14,13 +15,6 @@ int gStartups = 0;
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
-}
-
 // Hexadecimal after 0x, octal after a leading 0, decimal otherwise.
 bool ParsePart(const char*& p, std::uint64_t& value) {
   unsigned base = 10;
@@ -32,8 +26,8 @@ bool ParsePart(const char*& p, std::uint64_t& value) {
   }
   value = 0;
   int digits = 0;
-  for (; static_cast<unsigned>(DigitValue(*p)) < base; ++p, ++digits) {
-    value = value * base + static_cast<unsigned>(DigitValue(*p));
+  for (; static_cast<unsigned>(HexDigitValue(*p)) < base; ++p, ++digits) {
+    value = value * base + static_cast<unsigned>(HexDigitValue(*p));
     if (value > 0xFFFFFFFFu) return false;
   }
   return digits > 0;

@@ -1,16 +1,10 @@
 // IPv6 text to address, accepting and rejecting what the Windows parser does.
 #include <cstring>
 
+#include "hex_digit.h"
 #include "ipv6_text.h"
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,8 +33,8 @@ bool ParseGroup(const char*& p, Groups& groups) {
   const char* start = p;
   int value = 0;
   int digits = 0;
-  for (; HexValue(*p) >= 0; ++p, ++digits) {
-    if (digits < 4) value = value * 16 + HexValue(*p);
+  for (; HexDigitValue(*p) >= 0; ++p, ++digits) {
+    if (digits < 4) value = value * 16 + HexDigitValue(*p);
   }
   if (*p == '.') {
     p = start;
@@ -63,7 +57,7 @@ bool ParseGroups(const char*& p, Groups& groups) {
     groupRequired = false;
     p += 2;
   }
-  while (HexValue(*p) >= 0) {
+  while (HexDigitValue(*p) >= 0) {
     if (!ParseGroup(p, groups)) return false;
     groupRequired = false;
     if (groups.dotted || *p != ':') break;
@@ -117,7 +111,7 @@ bool ParsePort(const char*& p, std::uint16_t& port) {
   }
   std::uint32_t value = 0;
   int digits = 0;
-  for (int digit; (digit = HexValue(*p)) >= 0 && digit < base; ++p, ++digits) {
+  for (int digit; (digit = HexDigitValue(*p)) >= 0 && digit < base; ++p, ++digits) {
     value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
     if (value > 0xFFFF) return false;
   }
