@@ -22,9 +22,9 @@ std::uint32_t WindowsErrorCode(int error) {
     case ENOENT: return 2;  // ERROR_FILE_NOT_FOUND
     case EMFILE:
     case ENFILE: return 4;  // ERROR_TOO_MANY_OPEN_FILES
+    case EISDIR: return 1;  // ERROR_INVALID_FUNCTION, as reading a directory gives there
     case EPERM:
-    case EACCES:
-    case EISDIR: return 5;   // ERROR_ACCESS_DENIED, as opening a directory gives there
+    case EACCES: return 5;   // ERROR_ACCESS_DENIED
     case EBADF: return 6;    // ERROR_INVALID_HANDLE
     case ENOMEM: return 8;   // ERROR_NOT_ENOUGH_MEMORY
     case EROFS: return 19;   // ERROR_WRITE_PROTECT

@@ -5,9 +5,11 @@ Each prompt must be on the screen before its answer is typed; Enter ends an
 answer as on the Windows console; Ctrl+D at a question is the end of the input.
 """
 import argparse
+import fcntl
 import os
 import pty
 import select
+import signal
 import subprocess
 import sys
 import termios
@@ -16,13 +18,20 @@ import time
 WAIT_SECONDS = 20
 
 
+def take_as_controlling_terminal():
+    # So that Ctrl+C on it signals the program, as on a user's terminal.
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
 class Terminal:
     def __init__(self, command):
         self.master, slave = pty.openpty()
         attributes = termios.tcgetattr(slave)
         attributes[3] |= termios.ECHO | termios.ICANON  # a user's ordinary terminal
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
-        self.child = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE)
+        self.child = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                                      preexec_fn=take_as_controlling_terminal)
         os.close(slave)
         self.screen = b""
 
@@ -79,6 +88,24 @@ def dialogue(command, steps, expected_lines, expected_code=0):
     return problems
 
 
+def interrupted(command, steps):
+    """Ctrl+C typed as the last step ends the program at once, by the signal, with no report."""
+    terminal = Terminal(command)
+    problems = []
+    try:
+        for prompt, keys in steps:
+            terminal.wait_for(prompt)
+            terminal.type(keys)
+    except AssertionError as error:
+        problems.append(str(error))
+    code, stderr = terminal.finish()
+    if code != -signal.SIGINT:
+        problems.append(f"exit code {code}, want death by SIGINT")
+    if b"Exception" in terminal.screen or stderr:
+        problems.append(f"a report or error output: {terminal.screen!r} {stderr!r}")
+    return problems
+
+
 def vantrel_sessions(command):
     report_db8 = [
         "IPv6 Address(short): 2001:db8::1", "IPv6 Address(long): 2001:0DB8:0000:0000:0000:0000:0000:0001",
@@ -94,6 +121,8 @@ def vantrel_sessions(command):
     ], ["Enter IPv6 Address:2001:db8::1", "Enter Subnet Prefix:64", *report_db8, "Press enter to exit...", ""])
     yield "Ctrl+D at the first question", dialogue(command, [(b"Enter IPv6 Address:", b"\x04")], [
         "Enter IPv6 Address:Enter Subnet Prefix:IPv6 Address(short): ::"])
+    yield "Ctrl+C at the prefix question", interrupted(command, [(b"Enter IPv6 Address:", b"::1\r"),
+                                                                  (b"Enter Subnet Prefix:", b"\x03")])
 
 
 def morlet_sessions(command):
@@ -110,6 +139,7 @@ def morlet_sessions(command):
         (b"Invalid Subnet mask! Try again(Yes/No)?", b"\x04"),
     ], ["Enter IP Address:192.168.1.77", "Enter subnet mask or prefix:255.255.255.255",
         "Invalid Subnet mask! Try again(Yes/No)?Subnet Mask:255.255.255.255"])
+    yield "Ctrl+C at the first question", interrupted(command, [(b"Enter IP Address:", b"\x03")])
 
 
 def main():
