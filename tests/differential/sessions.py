@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Seeded sessions of both programs, run through the Linux and the Windows
+build and compared byte for byte.
+
+The one difference allowed is the report after an IPv6 address text that the
+parser rejects: the Windows parser leaves partial results there.
+"""
+import argparse
+import concurrent.futures
+import os
+import random
+import re
+import subprocess
+import sys
+
+PLACE = re.compile(rb" at [0-9A-F]{8}\.\n")
+LINE_ENDS = [b"\r\n"] * 8 + [b"\r", b"\n", b"\r\r\n"]
+
+
+def pick(rng, *choices):
+    return rng.choice(choices)
+
+
+def hex_groups(rng):
+    special = [0, 0, 0, 0, 1, 0xffff, 0x5efe, 0x200, 0xfe80, 0xfd12, 0x2001, 0xdb8]
+    return [rng.getrandbits(16) if rng.random() < 0.3 else rng.choice(special) for _ in range(8)]
+
+
+def ipv6_text(rng):
+    groups = hex_groups(rng)
+    digits = [format(g, "x") for g in groups]
+    if rng.random() < 0.2:
+        digits = [d.upper() for d in digits]
+    if rng.random() < 0.2:
+        digits[6:] = [".".join(str(b) for b in (groups[6] >> 8, groups[6] & 255, groups[7] >> 8, groups[7] & 255))]
+    text = ":".join(digits)
+    zero_run = re.search(r"(^|:)0(:0)+(:|$)", text)
+    if zero_run and rng.random() < 0.7:
+        text = text[:zero_run.start()] + "::" + text[zero_run.end():]
+    if rng.random() < 0.25:
+        text += "%" + pick(rng, "", "0", "4", "12", "04", "4294967295", "4294967296", str(rng.getrandbits(32)))
+    if rng.random() < 0.25:
+        port = pick(rng, "80", "8080", "0x50", "0X1bb", "0121", "080", "0", "65535", "65536", "", "x")
+        text = "[" + text + "]" + pick(rng, ":" + port, ":" + port, "")
+    return text
+
+
+def noisy(rng, text):
+    if rng.random() < 0.15 and text:
+        at = rng.randrange(len(text) + 1)
+        text = text[:at] + pick(rng, " ", "\t", ":", ".", "%", "g", "[", "]", "\0", "\x1a") + text[at:]
+    return text
+
+
+def ipv6_answer(rng):
+    return noisy(rng, pick(rng, ipv6_text(rng), ipv6_text(rng), ipv6_text(rng), "", "not-an-address", "::1", "::",
+                           " ::1", "fe80::1%4", "1:2:3:4:5:6:7:8:9"))
+
+
+def prefix_answer(rng):
+    n = rng.randint(-200, 300)
+    return pick(rng, str(n), str(n), str(n), f"${n & 0xff:x}", f"0x{n & 0xff:X}", f"x{rng.getrandbits(12):x}",
+                f"{n} bits", " \t" + str(n), "\r\n\r\n" + str(n), "abc", f"{n}abc", "+-5", "2147483648",
+                "-2147483648", "$FFFFFFFF", "0" * 31 + "64", "", "12.5")
+
+
+def dotted(rng):
+    return ".".join(str(rng.choice([0, 255, 254, 128, 192, rng.randrange(256)])) for _ in range(4))
+
+
+def ipv4_answer(rng):
+    return noisy(rng, pick(rng, dotted(rng), dotted(rng), "192.168.1.77", "10.1.258", "0x7f.1", "010.0.0.1",
+                           str(rng.getrandbits(32)), "not-an-address", "", " ", "1.2.3.4 xyz", " 1.2.3.4",
+                           "256.1.1.1", "1..2"))
+
+
+def mask_answer(rng):
+    k = rng.randint(0, 32)
+    mask = (0xFFFFFFFF << (32 - k)) & 0xFFFFFFFF if k else 0
+    return pick(rng, ".".join(str(mask >> s & 255) for s in (24, 16, 8, 0)), dotted(rng), str(rng.randint(0, 300)),
+                str(rng.randint(0, 300)), "0x18", "030", "24.", "", "abc", "255.255.255.255", "127.0.0.0")
+
+
+def yes_no(rng):
+    return pick(rng, "yes", "y", "YES", "okay", "Maybe", "no", "n", "nope", "oui", "", "no\0yes")
+
+
+def join(rng, answers):
+    data = b"".join(a.encode("latin-1") + rng.choice(LINE_ENDS) for a in answers)
+    if rng.random() < 0.1:
+        data = data[:rng.randrange(len(data) + 1)]
+    return data
+
+
+def vantrel_session(rng):
+    return join(rng, [ipv6_answer(rng), prefix_answer(rng), pick(rng, "", "quit")])
+
+
+def morlet_session(rng):
+    answers = []
+    for last in [False] * rng.randint(0, 3) + [True]:
+        answers += [ipv4_answer(rng), mask_answer(rng), yes_no(rng), "no" if last else pick(rng, "y", "yes", "Ok y")]
+    return join(rng, answers)
+
+
+def first_line(data):
+    """The address text as the program hands it to the parser."""
+    data = data.split(b"\x1a")[0]
+    return data.split(b"\r")[0].split(b"\0")[0]
+
+
+def run(command, data):
+    done = subprocess.run(command, input=data, capture_output=True, timeout=120)
+    # Each platform names its executable its own way in a failure report.
+    stdout = PLACE.sub(b" at XXXXXXXX.\n", done.stdout).replace(b".exe at XXXXXXXX", b" at XXXXXXXX")
+    return stdout, done.stderr, done.returncode
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--count", type=int, default=10000, help="sessions for each program")
+    parser.add_argument("--seed", type=int, default=20261222)
+    parser.add_argument("--native", required=True, help="native build directory")
+    parser.add_argument("--windows", required=True, help="Windows build directory")
+    parser.add_argument("--emulator", required=True)
+    args = parser.parse_args()
+    native = {"vantrel": os.path.join(args.native, "ipv6", "vantrel"),
+              "morlet": os.path.join(args.native, "ipv4", "morlet")}
+    status_tool = os.path.join(args.native, "tests", "ipv6_text_status")
+    if not all(os.path.exists(p) for p in [*native.values(), status_tool]):
+        print(f"native build missing in {args.native}: skipped")
+        return 77
+    windows = {"vantrel": [args.emulator, os.path.join(args.windows, "ipv6", "vantrel.exe")],
+               "morlet": [args.emulator, os.path.join(args.windows, "ipv4", "morlet.exe")]}
+    rng = random.Random(args.seed)
+    sessions = [("vantrel", vantrel_session(rng)) for _ in range(args.count)]
+    sessions += [("morlet", morlet_session(rng)) for _ in range(args.count)]
+    texts = b"".join(first_line(data) + b"\0" for kind, data in sessions if kind == "vantrel")
+    accepted = iter(subprocess.run([status_tool], input=texts, capture_output=True, check=True).stdout)
+    rejected_text = {i: next(accepted) == ord("0") for i, (kind, _) in enumerate(sessions) if kind == "vantrel"}
+
+    def compare(item):
+        index, (kind, data) = item
+        linux, windows_run = run([native[kind]], data), run(windows[kind], data)
+        if linux == windows_run and not linux[1]:
+            return "same"
+        allowed = (kind == "vantrel" and rejected_text[index] and linux[2] == windows_run[2] and not linux[1]
+                   and not windows_run[1] and linux[0].endswith(b"Press enter to exit...\r\n")
+                   and windows_run[0].endswith(b"Press enter to exit...\r\n"))
+        if allowed:
+            return "allowed"
+        print(f"DIFFERENT {kind} input {data!r}\n  linux   {linux!r}\n  windows {windows_run!r}")
+        return "different"
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        outcomes = list(pool.map(compare, enumerate(sessions)))
+    same, allowed, different = (outcomes.count(k) for k in ("same", "allowed", "different"))
+    print(f"{len(sessions)} sessions compared: {same} the same, {allowed} differ after a rejected IPv6 text, "
+          f"{different} differ otherwise")
+    print(f"{same + allowed} passed, {different} failed")
+    return 1 if different else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
