@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "console_platform.h"
@@ -126,6 +127,7 @@ std::string ProgramFileName() {
 
 std::uintptr_t ProgramLoadAddress() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }
 
-void ExitProcessWithCode(int code) { _exit(code); }
+// exit, not _exit: a leak check run at exit must see the end.
+void ExitProcessWithCode(int code) { std::exit(code); }
 
 }  // namespace platform

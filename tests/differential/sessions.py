@@ -132,6 +132,7 @@ def main():
         return 77
     windows = {"vantrel": [args.emulator, os.path.join(args.windows, "ipv6", "vantrel.exe")],
                "morlet": [args.emulator, os.path.join(args.windows, "ipv4", "morlet.exe")]}
+    subprocess.run([args.emulator, "--prepare"], check=True)
     rng = random.Random(args.seed)
     sessions = [("vantrel", vantrel_session(rng)) for _ in range(args.count)]
     sessions += [("morlet", morlet_session(rng)) for _ in range(args.count)]

@@ -256,7 +256,8 @@ TEST(ReportFailure, AddsAFullStopOnlyWhereNeeded) {
       {"Already stopped.", "Already stopped.\r\n"},
       {"", "\r\n"},
   };
-  for (const auto& [message, line2] : cases) {
+  for (const auto& [messageText, line2] : cases) {
+    const std::string& message = messageText;  // a binding that the lambda may capture
     const ConsoleRun run = RunWithInput("", [&] {
       WriteText("before ");
       ReportFailure("EOutOfMemory", message);
