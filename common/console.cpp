@@ -1,8 +1,8 @@
 #include "console.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "console_platform.h"
 #include "console_testing.h"
@@ -16,6 +16,7 @@ constexpr std::uint8_t kEndOfInputByte = 26;  // Ctrl+Z
 constexpr std::size_t kNumberTextLimit = 32;
 // Past this a line is treated as exhausted memory, before the system runs out for real.
 constexpr std::size_t kLineLengthLimit = std::size_t{1} << 30;
+constexpr std::size_t kFirstLineCapacity = 256;
 
 enum class StreamState { kNotOpen, kOpen, kFailed };
 enum class OutputMode { kImmediate, kBuffered };
@@ -38,9 +39,32 @@ struct OutputStream {
   std::uint8_t buffer[kBufferSize];
 };
 
+// The last line read, zero-terminated; the buffer is kept and reused.
+struct LineBuffer {
+  char* bytes;
+  std::size_t length;
+  std::size_t capacity;
+};
+
 InputStream gInput;
 OutputStream gOutput;
+LineBuffer gLine;
 std::uint32_t gPendingError;
+
+void AppendToLine(const std::uint8_t* bytes, std::size_t count) {
+  const std::size_t needed = gLine.length + count + 1;
+  if (needed > kLineLengthLimit) ReportOutOfMemory();
+  if (needed > gLine.capacity) {
+    std::size_t capacity = std::max(gLine.capacity * 2, kFirstLineCapacity);
+    while (capacity < needed) capacity *= 2;
+    char* grown = static_cast<char*>(std::realloc(gLine.bytes, capacity));
+    if (grown == nullptr) ReportOutOfMemory();
+    gLine.bytes = grown;
+    gLine.capacity = capacity;
+  }
+  if (count > 0) std::memcpy(gLine.bytes + gLine.length, bytes, count);
+  gLine.length += count;
+}
 
 void SetPendingError(std::uint32_t code) {
   if (gPendingError == 0) gPendingError = code;
@@ -85,17 +109,15 @@ void SkipLineFeedOfLastLineEnd() {
   gInput.lineFeedMayFollow = false;
 }
 
-// Consumes the bytes up to a CR or the end; the CR is consumed, its LF later.
-void CollectUntilLineEnd(std::string* line) {
+// Consumes the bytes up to a CR or the end, keeping them in the line buffer
+// when asked; the CR is consumed, its LF later.
+void CollectUntilLineEnd(bool keep) {
   while (HasInput()) {
     const std::uint8_t* start = gInput.buffer + gInput.position;
     const std::uint8_t* end = gInput.buffer + gInput.count;
     const std::uint8_t* stop =
         std::find_if(start, end, [](std::uint8_t b) { return b == '\r' || b == kEndOfInputByte; });
-    if (line != nullptr) {
-      if (line->size() + static_cast<std::size_t>(stop - start) > kLineLengthLimit) throw std::bad_alloc();
-      line->append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(stop - start));
-    }
+    if (keep) AppendToLine(start, static_cast<std::size_t>(stop - start));
     gInput.position = static_cast<std::uint32_t>(stop - gInput.buffer);
     if (stop != end && *stop == '\r') {
       ++gInput.position;
@@ -153,21 +175,28 @@ void FinishOutputOperation() {
   CheckConsole();
 }
 
-std::string HexPlace(std::uintptr_t offset) {
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, offset >>= 4) text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[offset & 15];
-  return text;
+void AppendHexPlace(std::uintptr_t offset) {
+  char digits[8];
+  for (int i = 7; i >= 0; --i, offset >>= 4) digits[i] = "0123456789ABCDEF"[offset & 15];
+  AppendOutput(digits, sizeof digits);
 }
 
+// Written without checks: a failure to write the report changes nothing.
 [[noreturn]] void ReportFailureAt(std::string_view kind, std::string_view message, const void* place) {
   gPendingError = 0;
-  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(place) - platform::ProgramLoadAddress();
-  std::string report = "Exception ";
-  report.append(kind).append(" in module ").append(platform::ProgramFileName());
-  report.append(" at ").append(HexPlace(offset)).append(".\n").append(message);
-  if (!message.empty() && !message.ends_with('.')) report.push_back('.');
-  report.append("\r\n");
-  AppendOutput(report.data(), report.size());
+  char name[260];
+  const std::size_t nameLength = platform::ProgramFileName(name, sizeof name);
+  const auto text = [](std::string_view part) { AppendOutput(part.data(), part.size()); };
+  text("Exception ");
+  text(kind);
+  text(" in module ");
+  text({name, nameLength});
+  text(" at ");
+  AppendHexPlace(reinterpret_cast<std::uintptr_t>(place) - platform::ProgramLoadAddress());
+  text(".\n");
+  text(message);
+  if (!message.empty() && !message.ends_with('.')) text(".");
+  text("\r\n");
   EndProgram(1);
 }
 
@@ -193,15 +222,17 @@ void WriteLine(std::string_view text) {
   EndLine();
 }
 
-std::string ReadLine() {
-  std::string line;
+Line ReadLine() {
+  gLine.length = 0;
+  AppendToLine(nullptr, 0);  // so that even the first, empty line has its zero
   SkipLineFeedOfLastLineEnd();
-  CollectUntilLineEnd(&line);
+  CollectUntilLineEnd(true);
+  gLine.bytes[gLine.length] = '\0';
   CheckConsole();
-  return line;
+  return {gLine.bytes, gLine.length};
 }
 
-std::string PromptForLine(std::string_view prompt) {
+Line PromptForLine(std::string_view prompt) {
   WriteText(prompt);
   return ReadLine();
 }
@@ -223,7 +254,7 @@ std::int32_t PromptForInteger(std::string_view prompt) {
       ++gInput.position;
     }
     if (!ConvertNumberText(std::string_view(text, length), value)) SetPendingError(kErrorInvalidNumber);
-    CollectUntilLineEnd(nullptr);
+    CollectUntilLineEnd(false);
   }
   CheckConsole();
   return value;
@@ -233,11 +264,16 @@ std::int32_t PromptForInteger(std::string_view prompt) {
   if (gPendingError == 0) return;
   const std::uint32_t code = gPendingError;
   gPendingError = 0;
-  ReportFailureAt("EInOutError", ConsoleErrorMessage(code), __builtin_return_address(0));
+  char buffer[24];
+  ReportFailureAt("EInOutError", ConsoleErrorMessage(code, buffer), __builtin_return_address(0));
 }
 
 [[gnu::noinline]] void ReportFailure(std::string_view kind, std::string_view message) {
   ReportFailureAt(kind, message, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void ReportOutOfMemory() {
+  ReportFailureAt("EOutOfMemory", "Out of memory", __builtin_return_address(0));
 }
 
 void EndProgram(int code) {
@@ -246,17 +282,9 @@ void EndProgram(int code) {
   platform::ExitProcessWithCode(code);
 }
 
-int RunConsoleProgram(void (*program)()) {
-  try {
-    program();
-  } catch (const std::bad_alloc&) {
-    ReportFailure("EOutOfMemory", "Out of memory");
-  }
-  EndProgram(0);
-}
-
 void ResetConsole() {
   gInput = {};
   gOutput = {};
+  gLine.length = 0;
   gPendingError = 0;
 }

@@ -2,9 +2,16 @@
 // The console dialogue both programs share: questions, answer lines, integer
 // answers, report lines, the failure report and the way a program ends.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+// A line of input: its bytes, a zero after them, and their count. The bytes
+// belong to the console layer and stay valid until the next line is read.
+struct Line {
+  const char* text;
+  std::size_t length;
+};
 
 void WriteText(std::string_view text);
 void WriteText(char character);
@@ -12,18 +19,17 @@ void WriteDecimal(std::int64_t value);
 void EndLine();
 void WriteLine(std::string_view text);
 
-std::string ReadLine();
-std::string PromptForLine(std::string_view prompt);
+Line ReadLine();
+Line PromptForLine(std::string_view prompt);
 std::int32_t PromptForInteger(std::string_view prompt);
 
 void CheckConsole();
 [[noreturn]] void ReportFailure(std::string_view kind, std::string_view message);
+[[noreturn]] void ReportOutOfMemory();
 [[noreturn]] void EndProgram(int code);
-
-// Runs a whole program; a fault of its own work ends it through the failure report.
-int RunConsoleProgram(void (*program)());
 
 // Pure pieces of the layer, exposed for their own tests.
 bool ConvertNumberText(std::string_view text, std::int32_t& value);
 std::size_t FormatDecimal(std::int64_t value, char (&digits)[20]);
-std::string ConsoleErrorMessage(std::uint32_t code);
+// The message of a console error; other codes are written into the buffer.
+std::string_view ConsoleErrorMessage(std::uint32_t code, char (&buffer)[24]);

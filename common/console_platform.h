@@ -3,8 +3,8 @@
 // layer. One implementation per platform; errors come back as Windows system
 // error codes on every platform, so reports read the same everywhere.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace platform {
 
@@ -35,8 +35,8 @@ TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_
 // Writes all bytes or fails.
 TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count);
 
-// The running program's file name, without its directory.
-std::string ProgramFileName();
+// The running program's file name, without its directory; its length.
+std::size_t ProgramFileName(char* name, std::size_t capacity);
 std::uintptr_t ProgramLoadAddress();
 [[noreturn]] void ExitProcessWithCode(int code);
 

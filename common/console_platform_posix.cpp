@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -116,13 +117,15 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   return {done, 0};
 }
 
-std::string ProgramFileName() {
+std::size_t ProgramFileName(char* name, std::size_t capacity) {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0) return {};
-  const std::string_view whole(path, static_cast<std::size_t>(length));
-  const std::size_t slash = whole.rfind('/');
-  return std::string(slash == std::string_view::npos ? whole : whole.substr(slash + 1));
+  if (length <= 0) return 0;
+  const char* start = path + length;
+  while (start > path && start[-1] != '/') --start;
+  const auto count = std::min(static_cast<std::size_t>(path + length - start), capacity);
+  std::memcpy(name, start, count);
+  return count;
 }
 
 std::uintptr_t ProgramLoadAddress() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }

@@ -47,12 +47,15 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   return {done, 0};
 }
 
-std::string ProgramFileName() {
+std::size_t ProgramFileName(char* name, std::size_t capacity) {
   char path[MAX_PATH + 1];
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string_view whole(path, length);
-  const std::size_t separator = whole.find_last_of("\\/");
-  return std::string(separator == std::string_view::npos ? whole : whole.substr(separator + 1));
+  const char* start = path + length;
+  while (start > path && start[-1] != '\\' && start[-1] != '/') --start;
+  std::size_t count = static_cast<std::size_t>(path + length - start);
+  if (count > capacity) count = capacity;
+  CopyMemory(name, start, count);
+  return count;
 }
 
 std::uintptr_t ProgramLoadAddress() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)); }

@@ -1,8 +1,8 @@
-#include <string>
+#include <cstring>
 
 #include "console.h"
 
-std::string ConsoleErrorMessage(std::uint32_t code) {
+std::string_view ConsoleErrorMessage(std::uint32_t code, char (&buffer)[24]) {
   switch (code) {
     case 2: return "File not found";
     case 3: return "Invalid filename";
@@ -11,6 +11,11 @@ std::string ConsoleErrorMessage(std::uint32_t code) {
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    default: break;
   }
+  std::memcpy(buffer, "I/O error ", 10);
+  char digits[20];
+  const std::size_t count = FormatDecimal(code, digits);
+  std::memcpy(buffer + 10, digits, count);
+  return {buffer, 10 + count};
 }

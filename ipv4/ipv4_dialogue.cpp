@@ -9,21 +9,23 @@ constexpr std::uint16_t kSocketsVersion = 0x0101;  // 1.1: major in the low byte
 
 WsaData gStartupRecord;
 
+std::string_view TextOf(Line line) { return {line.text, line.length}; }
+
 // One pass of the dialogue; true when the user wants another.
 bool RunPass() {
-  const Ipv4Address address = ParseIpv4Text(PromptForLine("Enter IP Address:"));
-  const MaskAnswer mask = ParseMaskAnswer(PromptForLine("Enter subnet mask or prefix:"));
+  const Ipv4Address address = ParseIpv4Text(PromptForLine("Enter IP Address:").text);
+  const MaskAnswer mask = ParseMaskAnswer(PromptForLine("Enter subnet mask or prefix:").text);
   if (mask.dotted && !IsValidDottedMask(mask.Mask) &&
-      IsYesAnswer(PromptForLine("Invalid Subnet mask! Try again(Yes/No)?"))) {
+      IsYesAnswer(TextOf(PromptForLine("Invalid Subnet mask! Try again(Yes/No)?")))) {
     return true;
   }
   PrintIpv4RangeReport(ComputeIpv4Range(address, mask.Mask));
-  return IsYesAnswer(PromptForLine("Try again(Yes/No)?"));
+  return IsYesAnswer(TextOf(PromptForLine("Try again(Yes/No)?")));
 }
 
 }  // namespace
 
-bool IsYesAnswer(const std::string& answer) {
+bool IsYesAnswer(std::string_view answer) {
   for (const char c : answer) {
     if (c == '\0') return false;
     if (c == 'Y' || c == 'y') return true;

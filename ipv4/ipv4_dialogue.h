@@ -2,14 +2,14 @@
 // The whole run of morlet: the sockets start-up, the passes of the dialogue
 // and the clean-up.
 
-#include <string>
+#include <string_view>
 
 #include "ipv4_text.h"
 
 using SocketsStartup = int (*)(std::uint16_t versionRequested, WsaData* record);
 
 // True when the answer holds the letter Y in either case, before any NUL byte.
-bool IsYesAnswer(const std::string& answer);
+bool IsYesAnswer(std::string_view answer);
 
 // The start-up is a parameter so that its failure can be tried.
 [[noreturn]] void RunMorlet(SocketsStartup startup);

@@ -24,16 +24,16 @@ Ipv4Address FromHostOrderValue(std::uint32_t value) {
            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}};
 }
 
-Ipv4Address ParseIpv4Text(const std::string& answer) {
-  const std::uint32_t networkOrder = inet_addr(answer.c_str());
+Ipv4Address ParseIpv4Text(const char* answer) {
+  const std::uint32_t networkOrder = inet_addr(answer);
   Ipv4Address address;
   std::memcpy(address.bytes, &networkOrder, sizeof address.bytes);
   return address;
 }
 
-MaskAnswer ParseMaskAnswer(const std::string& answer) {
+MaskAnswer ParseMaskAnswer(const char* answer) {
   const Ipv4Address value = ParseIpv4Text(answer);
-  if (std::strchr(answer.c_str(), '.') != nullptr) return {value, true};
+  if (std::strchr(answer, '.') != nullptr) return {value, true};
   return {Ipv4PrefixMask(value.bytes[3]), false};
 }
 

@@ -3,7 +3,6 @@
 // range of the subnet and the five report lines of morlet.
 
 #include <cstdint>
-#include <string>
 
 #include "ipv4_text.h"
 
@@ -20,10 +19,10 @@ struct Ipv4Range {
   std::uint32_t HostCount;
 };
 
-// The answer as the sockets parser reads it, up to its first NUL byte.
-Ipv4Address ParseIpv4Text(const std::string& answer);
+// A zero-terminated answer as the sockets parser reads it.
+Ipv4Address ParseIpv4Text(const char* answer);
 // A point anywhere makes a dotted mask; otherwise the parsed value's last byte is the prefix length.
-MaskAnswer ParseMaskAnswer(const std::string& answer);
+MaskAnswer ParseMaskAnswer(const char* answer);
 // P leading one bits; every P from 32 up gives all ones.
 Ipv4Address Ipv4PrefixMask(std::uint8_t prefixLength);
 // Only 7 to 31 leading one bits are accepted.

@@ -1,6 +1,3 @@
-#include "console.h"
 #include "ipv4_dialogue.h"
 
-int main() {
-  return RunConsoleProgram([] { RunMorlet(WSAStartup); });
-}
+int main() { RunMorlet(WSAStartup); }

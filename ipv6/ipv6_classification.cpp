@@ -13,7 +13,7 @@ void WriteYesNoLine(std::string_view label, bool answer) {
 
 void WriteHexFieldLine(std::string_view label, const Ipv6Address& a, int first, int last) {
   WriteText(label);
-  for (int i = first; i <= last; ++i) WriteText(HexByte(a.bytes[i]));
+  for (int i = first; i <= last; ++i) WriteText(AsText(HexByte(a.bytes[i])));
   EndLine();
 }
 

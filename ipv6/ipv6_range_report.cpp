@@ -16,16 +16,21 @@ void WriteAddressLine(std::string_view label, const char* text) {
 
 }  // namespace
 
-std::string WildcardMaskTextOf(const char* wildcardText, const Ipv6Address& wildcard) {
-  if (std::strchr(wildcardText, '.') == nullptr) return wildcardText;
-  return FormatIpv6Long(wildcard);
+void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]) {
+  if (std::strchr(wildcardText, '.') == nullptr) {
+    std::memcpy(text, wildcardText, std::strlen(wildcardText) + 1);
+    return;
+  }
+  const Ipv6LongText longText = FormatIpv6Long(wildcard);
+  std::memcpy(text, longText.data(), longText.size());
+  text[longText.size()] = '\0';
 }
 
 void PrintIpv6RangeReport(Ipv6RunValues& run) {
   ConvertIpv6ToText(run, run.Wildcard, run.wildcardText);
   WriteAddressLine("Subnet Mask: ", run.maskText);
-  run.WildcardMaskText = WildcardMaskTextOf(run.wildcardText, run.Wildcard);
-  WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText.c_str());
+  MakeWildcardMaskText(run.wildcardText, run.Wildcard, run.WildcardMaskText);
+  WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText);
   ConvertIpv6ToText(run, run.StartAddress, run.startAddressText);
   WriteAddressLine("Starting Address: ", run.startAddressText);
   ConvertIpv6ToText(run, run.EndAddress, run.endAddressText);

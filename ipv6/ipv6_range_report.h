@@ -1,11 +1,9 @@
 #pragma once
 // Report lines 13 to 17: mask, wildcard, first and last address, host count.
 
-#include <string>
-
 #include "ipv6_run.h"
 
 // The wildcard's text, or its long form when the platform wrote a dotted tail.
-std::string WildcardMaskTextOf(const char* wildcardText, const Ipv6Address& wildcard);
+void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]);
 
 void PrintIpv6RangeReport(Ipv6RunValues& run);

@@ -24,7 +24,7 @@ void RunVantrel() {
   const std::int32_t prefixLength = PromptForInteger("Enter Subnet Prefix:");
   run.Mask = Ipv6PrefixMask(prefixLength);
   // The status is deliberately ignored: a rejected text reports whatever the outputs hold.
-  RtlIpv6StringToAddressExA(run.AddressText.c_str(), &run.Address, &run.ScopeId, &run.Port);
+  RtlIpv6StringToAddressExA(run.AddressText.text, &run.Address, &run.ScopeId, &run.Port);
   const Ipv6Range range = ComputeIpv6Range(run.Address, run.Mask, run.Carry);
   run.Wildcard = range.Wildcard;
   run.StartAddress = range.StartAddress;

@@ -3,15 +3,15 @@
 // they are stored.
 
 #include <cstdint>
-#include <string>
 
+#include "console.h"
 #include "ipv6_text.h"
 
 inline constexpr std::uint32_t kIpv6TextSize = 256;
 
 struct Ipv6RunValues {
-  std::string AddressText;
-  std::string WildcardMaskText;
+  Line AddressText;
+  char WildcardMaskText[kIpv6TextSize];
   Ipv6Address Address;
   Ipv6Address Mask;
   Ipv6Address StartAddress;
@@ -33,4 +33,4 @@ struct Ipv6RunValues {
 void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&text)[kIpv6TextSize]);
 
 // The whole run, from the first question to the end of the program.
-void RunVantrel();
+[[noreturn]] void RunVantrel();

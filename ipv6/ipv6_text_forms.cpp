@@ -4,28 +4,30 @@
 
 #include "console.h"
 
-std::string HexByte(std::uint8_t b) {
+HexDigits HexByte(std::uint8_t b) {
   static const char kDigits[] = "0123456789ABCDEF";
   return {kDigits[b >> 4], kDigits[b & 15]};
 }
 
-std::string FormatIpv6Long(const Ipv6Address& a) {
-  std::string text;
-  text.reserve(39);
+Ipv6LongText FormatIpv6Long(const Ipv6Address& a) {
+  Ipv6LongText text;
+  std::size_t at = 0;
   for (int i = 0; i < 16; ++i) {
-    text += HexByte(a.bytes[i]);
-    if (i % 2 == 1 && i < 15) text += ':';
+    const HexDigits digits = HexByte(a.bytes[i]);
+    text[at++] = digits[0];
+    text[at++] = digits[1];
+    if (i % 2 == 1 && i < 15) text[at++] = ':';
   }
   return text;
 }
 
-std::string FormatIpv6LiteralName(std::string_view shortText) {
-  std::string name(shortText);
-  for (char& c : name) {
-    if (c == ':') c = '-';
+std::size_t FormatIpv6LiteralName(const char* shortText, char (&name)[kLiteralNameSize]) {
+  std::size_t length = 0;
+  for (; shortText[length] != '\0' && length < kIpv6TextSize - 1; ++length) {
+    name[length] = shortText[length] == ':' ? '-' : shortText[length];
   }
-  name += kIpv6LiteralSuffix;
-  return name;
+  std::memcpy(name + length, kIpv6LiteralSuffix.data(), kIpv6LiteralSuffix.size());
+  return length + kIpv6LiteralSuffix.size();
 }
 
 std::uint16_t PortNumber(std::uint16_t networkOrderPort) {
@@ -39,7 +41,7 @@ void PrintIpv6TextForms(const Ipv6RunValues& run) {
   WriteText(run.shortAddressText);
   EndLine();
   WriteText("IPv6 Address(long): ");
-  WriteText(FormatIpv6Long(run.Address));
+  WriteText(AsText(FormatIpv6Long(run.Address)));
   EndLine();
   WriteText("ScopeID:");
   WriteDecimal(run.ScopeId);
@@ -48,6 +50,7 @@ void PrintIpv6TextForms(const Ipv6RunValues& run) {
   WriteDecimal(PortNumber(run.Port));
   EndLine();
   WriteText("Microsoft Address: ");
-  WriteText(FormatIpv6LiteralName(run.shortAddressText));
+  char name[kLiteralNameSize];
+  WriteText({name, FormatIpv6LiteralName(run.shortAddressText, name)});
   EndLine();
 }

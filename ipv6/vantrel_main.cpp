@@ -1,4 +1,3 @@
-#include "console.h"
 #include "ipv6_run.h"
 
-int main() { return RunConsoleProgram(RunVantrel); }
+int main() { RunVantrel(); }

@@ -1,5 +1,4 @@
 // morlet with a sockets start-up that fails, as a system without the library would.
-#include "console.h"
 #include "ipv4_dialogue.h"
 
 namespace {
@@ -10,6 +9,4 @@ int FailingStartup(std::uint16_t, WsaData*) {
 
 }  // namespace
 
-int main() {
-  return RunConsoleProgram([] { RunMorlet(FailingStartup); });
-}
+int main() { RunMorlet(FailingStartup); }

@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     for (int i = 0; i < kOperations; ++i) {
       if (pattern >> (i % 8) & 1) {
-        real.push_back("line:" + ReadLine());
+        const Line line = ReadLine();
+        real.push_back("line:" + std::string(line.text, line.length));
       } else {
         real.push_back("number:" + std::to_string(PromptForInteger("")));
       }

@@ -6,10 +6,15 @@
 
 namespace {
 
+std::string ReadText() {
+  const Line line = ReadLine();
+  return std::string(line.text, line.length);
+}
+
 std::vector<std::string> ReadLines(const std::string& input, int count) {
   std::vector<std::string> lines;
   RunWithInput(input, [&] {
-    for (int i = 0; i < count; ++i) lines.push_back(ReadLine());
+    for (int i = 0; i < count; ++i) lines.push_back(ReadText());
   });
   return lines;
 }
@@ -44,7 +49,7 @@ TEST(ReadLine, JoinsLinesAcrossReadsOfAnySize) {
     script.readChunk = chunk;
     std::vector<std::string> lines;
     RunWithConsole(script, [&] {
-      for (int i = 0; i < 4; ++i) lines.push_back(ReadLine());
+      for (int i = 0; i < 4; ++i) lines.push_back(ReadText());
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"ab", longLine, "cd", ""})) << "chunk " << chunk;
   }
@@ -52,7 +57,7 @@ TEST(ReadLine, JoinsLinesAcrossReadsOfAnySize) {
 
 TEST(ReadLine, StopsReadingOnceTheInputHasEnded) {
   RunWithInput("", [] {
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadLine(), "");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadText(), "");
   });
   EXPECT_EQ(fake_console::Seen().reads, 1);
 }
@@ -62,7 +67,7 @@ TEST(ReadLine, BrokenPipeIsTheEndOfTheInput) {
   script.input = "abc";
   script.readError = 109;
   std::string line;
-  const ConsoleRun run = RunWithConsole(script, [&] { line = ReadLine(); });
+  const ConsoleRun run = RunWithConsole(script, [&] { line = ReadText(); });
   EXPECT_EQ(line, "abc");
   EXPECT_EQ(run.exitCode, -1);
   EXPECT_EQ(run.output, "");
@@ -155,7 +160,7 @@ TEST(PromptForInteger, DiscardsTheRestOfItsLine) {
   std::string next;
   RunWithInput("64 bits\nstill this line\r\nnext\r\n", [&] {
     value = PromptForInteger("Q:");
-    next = ReadLine();
+    next = ReadText();
   });
   EXPECT_EQ(value, 64);
   EXPECT_EQ(next, "next");
@@ -200,7 +205,8 @@ TEST(Output, ImmediateModeWritesEveryOperation) {
   script.outputKind = platform::OutputKind::kCharacterDevice;
   script.input = "answer\r\n";
   RunWithConsole(script, [] {
-    EXPECT_EQ(PromptForLine("Enter IP Address:"), "answer");
+    const Line answer = PromptForLine("Enter IP Address:");
+    EXPECT_EQ(std::string(answer.text, answer.length), "answer");
     EXPECT_EQ(fake_console::Seen().output, "Enter IP Address:");
     WriteText("x");
     WriteDecimal(-42);
@@ -277,10 +283,23 @@ TEST(ReportFailure, PlaceIsEightUpperCaseHexDigits) {
 }
 
 TEST(ConsoleErrorMessage, KnownAndOtherCodes) {
-  EXPECT_EQ(ConsoleErrorMessage(100), "Read beyond end of file");
-  EXPECT_EQ(ConsoleErrorMessage(101), "Disk full");
-  EXPECT_EQ(ConsoleErrorMessage(3), "Invalid filename");
-  EXPECT_EQ(ConsoleErrorMessage(1234), "I/O error 1234");
+  char buffer[24];
+  EXPECT_EQ(ConsoleErrorMessage(100, buffer), "Read beyond end of file");
+  EXPECT_EQ(ConsoleErrorMessage(101, buffer), "Disk full");
+  EXPECT_EQ(ConsoleErrorMessage(3, buffer), "Invalid filename");
+  EXPECT_EQ(ConsoleErrorMessage(1234, buffer), "I/O error 1234");
+  EXPECT_EQ(ConsoleErrorMessage(4294967295u, buffer), "I/O error 4294967295");
+}
+
+TEST(ReadLine, EveryLineEndsWithAZero) {
+  RunWithInput("a much longer first line than the second\r\nab\r\n", [] {
+    ReadLine();
+    const Line second = ReadLine();
+    EXPECT_EQ(second.length, 2u);
+    EXPECT_EQ(second.text[2], '\0');
+    const Line none = ReadLine();
+    EXPECT_EQ(none.text[0], '\0');
+  });
 }
 
 }  // namespace

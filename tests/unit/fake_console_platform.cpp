@@ -52,7 +52,11 @@ TransferResult WriteBytes(SystemHandle, const std::uint8_t* bytes, std::uint32_t
   return {count, 0};
 }
 
-std::string ProgramFileName() { return "prog"; }
+std::size_t ProgramFileName(char* name, std::size_t capacity) {
+  const std::size_t length = std::min<std::size_t>(4, capacity);
+  std::memcpy(name, "prog", length);
+  return length;
+}
 std::uintptr_t ProgramLoadAddress() { return 0; }
 void ExitProcessWithCode(int code) { throw fake_console::ProgramEnded{code}; }
 

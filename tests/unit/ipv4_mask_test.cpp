@@ -39,14 +39,14 @@ TEST(ParseMaskAnswer, PointMakesADottedMaskOtherwiseTheLastByteIsThePrefix) {
       {"1.2.3", true, "1.2.0.3"},
   };
   for (const MaskCase& c : cases) {
-    const MaskAnswer answer = ParseMaskAnswer(c.answer);
+    const MaskAnswer answer = ParseMaskAnswer(c.answer);  // literals end with their zero
     EXPECT_EQ(answer.dotted, c.dotted) << c.answer;
     EXPECT_EQ(Dotted(answer.Mask), c.mask) << c.answer;
   }
 }
 
 TEST(ParseMaskAnswer, StopsAtTheFirstNulByte) {
-  const MaskAnswer answer = ParseMaskAnswer(std::string("24\0.5", 5));
+  const MaskAnswer answer = ParseMaskAnswer("24\0.5");
   EXPECT_FALSE(answer.dotted);
   EXPECT_EQ(Dotted(answer.Mask), "255.255.255.0");
 }

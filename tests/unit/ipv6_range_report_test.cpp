@@ -57,11 +57,14 @@ TEST(PrintIpv6RangeReport, FiveLinesWithTheLongWildcardWhereItIsDotted) {
   }
 }
 
-TEST(WildcardMaskTextOf, SwitchesOnAFullStopAnywhere) {
+TEST(MakeWildcardMaskText, SwitchesOnAFullStopAnywhere) {
   Ipv6Address wildcard{};
   wildcard.bytes[15] = 1;
-  EXPECT_EQ(WildcardMaskTextOf("::1", wildcard), "::1");
-  EXPECT_EQ(WildcardMaskTextOf("::0.0.0.1", wildcard), "0000:0000:0000:0000:0000:0000:0000:0001");
+  char text[kIpv6TextSize];
+  MakeWildcardMaskText("::1", wildcard, text);
+  EXPECT_STREQ(text, "::1");
+  MakeWildcardMaskText("::0.0.0.1", wildcard, text);
+  EXPECT_STREQ(text, "0000:0000:0000:0000:0000:0000:0000:0001");
 }
 
 }  // namespace

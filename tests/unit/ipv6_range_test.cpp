@@ -41,10 +41,10 @@ TEST(ComputeIpv6Range, MaskWildcardStartAndEnd) {
     const Ipv6Address mask = Ipv6PrefixMask(c.prefixLength);
     const Ipv6Range range = ComputeIpv6Range(ParseIpv6(c.address), mask, carry);
     const std::string where = std::string(c.address) + "/" + std::to_string(c.prefixLength);
-    EXPECT_EQ(FormatIpv6Long(mask), c.mask) << where;
-    EXPECT_EQ(FormatIpv6Long(range.Wildcard), c.wildcard) << where;
-    EXPECT_EQ(FormatIpv6Long(range.StartAddress), c.start) << where;
-    EXPECT_EQ(FormatIpv6Long(range.EndAddress), c.end) << where;
+    EXPECT_EQ(LongText(mask), c.mask) << where;
+    EXPECT_EQ(LongText(range.Wildcard), c.wildcard) << where;
+    EXPECT_EQ(LongText(range.StartAddress), c.start) << where;
+    EXPECT_EQ(LongText(range.EndAddress), c.end) << where;
     EXPECT_EQ(carry, 0) << where;
   }
 }

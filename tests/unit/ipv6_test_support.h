@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ipv6_text.h"
+#include "ipv6_text_forms.h"
 
 // The address of a text that must parse, through the build's own text layer.
 inline Ipv6Address ParseIpv6(const std::string& text) {
@@ -14,6 +15,8 @@ inline Ipv6Address ParseIpv6(const std::string& text) {
   EXPECT_EQ(RtlIpv6StringToAddressExA(text.c_str(), &address, &scopeId, &port), kStatusSuccess) << text;
   return address;
 }
+
+inline std::string LongText(const Ipv6Address& address) { return std::string(AsText(FormatIpv6Long(address))); }
 
 inline std::string FormatIpv6Short(const Ipv6Address& address) {
   char text[256];

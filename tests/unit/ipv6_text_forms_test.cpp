@@ -10,26 +10,31 @@
 namespace {
 
 TEST(HexByte, TwoUpperCaseDigits) {
-  EXPECT_EQ(HexByte(0x0D), "0D");
-  EXPECT_EQ(HexByte(0x00), "00");
-  EXPECT_EQ(HexByte(0xFF), "FF");
-  EXPECT_EQ(HexByte(0xA7), "A7");
+  EXPECT_EQ(AsText(HexByte(0x0D)), "0D");
+  EXPECT_EQ(AsText(HexByte(0x00)), "00");
+  EXPECT_EQ(AsText(HexByte(0xFF)), "FF");
+  EXPECT_EQ(AsText(HexByte(0xA7)), "A7");
 }
 
 TEST(FormatIpv6Long, NothingShortened) {
-  EXPECT_EQ(FormatIpv6Long(ParseIpv6("2001:db8:85a3::8a2e:370:7334")), "2001:0DB8:85A3:0000:0000:8A2E:0370:7334");
-  EXPECT_EQ(FormatIpv6Long(ParseIpv6("::ffff:192.0.2.1")), "0000:0000:0000:0000:0000:FFFF:C000:0201");
-  EXPECT_EQ(FormatIpv6Long(Ipv6Address{}), "0000:0000:0000:0000:0000:0000:0000:0000");
+  EXPECT_EQ(LongText(ParseIpv6("2001:db8:85a3::8a2e:370:7334")), "2001:0DB8:85A3:0000:0000:8A2E:0370:7334");
+  EXPECT_EQ(LongText(ParseIpv6("::ffff:192.0.2.1")), "0000:0000:0000:0000:0000:FFFF:C000:0201");
+  EXPECT_EQ(LongText(Ipv6Address{}), "0000:0000:0000:0000:0000:0000:0000:0000");
   Ipv6Address allOnes;
   for (auto& b : allOnes.bytes) b = 0xFF;
-  EXPECT_EQ(FormatIpv6Long(allOnes), "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF");
+  EXPECT_EQ(LongText(allOnes), "FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF:FFFF");
+}
+
+std::string LiteralName(const char* shortText) {
+  char name[kLiteralNameSize];
+  return std::string(name, FormatIpv6LiteralName(shortText, name));
 }
 
 TEST(FormatIpv6LiteralName, EveryColonBecomesAHyphen) {
-  EXPECT_EQ(FormatIpv6LiteralName("2001:db8:85a3::8a2e:370:7334"), "2001-db8-85a3--8a2e-370-7334.ipv6-literal.net");
-  EXPECT_EQ(FormatIpv6LiteralName("::"), "--.ipv6-literal.net");
-  EXPECT_EQ(FormatIpv6LiteralName("::ffff:192.0.2.1"), "--ffff-192.0.2.1.ipv6-literal.net");
-  EXPECT_EQ(FormatIpv6LiteralName("FE80::A"), "FE80--A.ipv6-literal.net");
+  EXPECT_EQ(LiteralName("2001:db8:85a3::8a2e:370:7334"), "2001-db8-85a3--8a2e-370-7334.ipv6-literal.net");
+  EXPECT_EQ(LiteralName("::"), "--.ipv6-literal.net");
+  EXPECT_EQ(LiteralName("::ffff:192.0.2.1"), "--ffff-192.0.2.1.ipv6-literal.net");
+  EXPECT_EQ(LiteralName("FE80::A"), "FE80--A.ipv6-literal.net");
 }
 
 TEST(PortNumber, ReadsNetworkByteOrder) {
