@@ -16,7 +16,7 @@ constexpr std::uint8_t kEndOfInputByte = 26;  // Ctrl+Z
 constexpr std::size_t kNumberTextLimit = 32;
 // Past this a line is treated as exhausted memory, before the system runs out for real.
 constexpr std::size_t kLineLengthLimit = std::size_t{1} << 30;
-constexpr std::size_t kFirstLineCapacity = 256;
+constexpr std::size_t kInlineLineCapacity = 256;
 
 enum class StreamState { kNotOpen, kOpen, kFailed };
 enum class OutputMode { kImmediate, kBuffered };
@@ -39,29 +39,35 @@ struct OutputStream {
   std::uint8_t buffer[kBufferSize];
 };
 
-// The last line read, zero-terminated; the buffer is kept and reused.
+// The last line read, zero-terminated; the buffer is kept and reused, and
+// only a line longer than the inline room needs the heap.
 struct LineBuffer {
   char* bytes;
   std::size_t length;
   std::size_t capacity;
+  char inlineBytes[kInlineLineCapacity];
 };
 
 InputStream gInput;
 OutputStream gOutput;
-LineBuffer gLine;
+LineBuffer gLine = {gLine.inlineBytes, 0, kInlineLineCapacity, {}};
 std::uint32_t gPendingError;
+
+void GrowLine(std::size_t needed) {
+  std::size_t capacity = gLine.capacity * 2;
+  while (capacity < needed) capacity *= 2;
+  const bool onHeap = gLine.bytes != gLine.inlineBytes;
+  char* grown = static_cast<char*>(onHeap ? std::realloc(gLine.bytes, capacity) : std::malloc(capacity));
+  if (grown == nullptr) ReportOutOfMemory();
+  if (!onHeap) std::memcpy(grown, gLine.bytes, gLine.length);
+  gLine.bytes = grown;
+  gLine.capacity = capacity;
+}
 
 void AppendToLine(const std::uint8_t* bytes, std::size_t count) {
   const std::size_t needed = gLine.length + count + 1;
   if (needed > kLineLengthLimit) ReportOutOfMemory();
-  if (needed > gLine.capacity) {
-    std::size_t capacity = std::max(gLine.capacity * 2, kFirstLineCapacity);
-    while (capacity < needed) capacity *= 2;
-    char* grown = static_cast<char*>(std::realloc(gLine.bytes, capacity));
-    if (grown == nullptr) ReportOutOfMemory();
-    gLine.bytes = grown;
-    gLine.capacity = capacity;
-  }
+  if (needed > gLine.capacity) GrowLine(needed);
   if (count > 0) std::memcpy(gLine.bytes + gLine.length, bytes, count);
   gLine.length += count;
 }
@@ -157,7 +163,7 @@ bool FlushOutput() {
   return false;
 }
 
-void AppendOutput(const char* bytes, std::size_t count) {
+void AppendOutputInParts(const char* bytes, std::size_t count) {
   if (!OpenOutput()) return;
   while (count > 0) {
     const std::size_t room = kBufferSize - gOutput.waiting;
@@ -168,6 +174,16 @@ void AppendOutput(const char* bytes, std::size_t count) {
     count -= part;
     if (gOutput.waiting == kBufferSize) FlushOutput();
   }
+}
+
+// Most writes fit what the buffer has left; only a buffer that fills is written out.
+void AppendOutput(const char* bytes, std::size_t count) {
+  if (gOutput.state == StreamState::kOpen && count < kBufferSize - gOutput.waiting) {
+    std::memcpy(gOutput.buffer + gOutput.waiting, bytes, count);
+    gOutput.waiting += static_cast<std::uint32_t>(count);
+    return;
+  }
+  AppendOutputInParts(bytes, count);
 }
 
 void FinishOutputOperation() {
@@ -285,6 +301,9 @@ void EndProgram(int code) {
 void ResetConsole() {
   gInput = {};
   gOutput = {};
+  if (gLine.bytes != gLine.inlineBytes) std::free(gLine.bytes);
+  gLine.bytes = gLine.inlineBytes;
+  gLine.capacity = kInlineLineCapacity;
   gLine.length = 0;
   gPendingError = 0;
 }

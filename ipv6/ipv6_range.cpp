@@ -1,9 +1,13 @@
 #include "ipv6_range.h"
 
+#include <algorithm>
+
 Ipv6Address Ipv6PrefixMask(std::int32_t prefixLength) {
   Ipv6Address mask{};
-  for (int k = 0; k < 128; ++k) {
-    if (prefixLength > k) mask.bytes[k / 8] |= static_cast<std::uint8_t>(0x80u >> (k % 8));
+  // Byte by byte, the bits that the test prefixLength > k sets for each bit k.
+  for (int i = 0; i < 16; ++i) {
+    const std::int64_t setBits = std::clamp<std::int64_t>(std::int64_t{prefixLength} - 8 * i, 0, 8);
+    mask.bytes[i] = static_cast<std::uint8_t>(0xFF00u >> setBits);
   }
   return mask;
 }
