@@ -176,10 +176,19 @@ void AppendOutputInParts(const char* bytes, std::size_t count) {
   }
 }
 
+// Short texts, the most of them, are cheaper to copy by hand than through memcpy.
+void CopyBytes(std::uint8_t* to, const char* from, std::size_t count) {
+  if (count > 16) {
+    std::memcpy(to, from, count);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
+}
+
 // Most writes fit what the buffer has left; only a buffer that fills is written out.
 void AppendOutput(const char* bytes, std::size_t count) {
   if (gOutput.state == StreamState::kOpen && count < kBufferSize - gOutput.waiting) {
-    std::memcpy(gOutput.buffer + gOutput.waiting, bytes, count);
+    CopyBytes(gOutput.buffer + gOutput.waiting, bytes, count);
     gOutput.waiting += static_cast<std::uint32_t>(count);
     return;
   }
@@ -188,7 +197,7 @@ void AppendOutput(const char* bytes, std::size_t count) {
 
 void FinishOutputOperation() {
   if (gOutput.state == StreamState::kOpen && gOutput.mode == OutputMode::kImmediate) FlushOutput();
-  CheckConsole();
+  if (gPendingError != 0) CheckConsole();
 }
 
 void AppendHexPlace(std::uintptr_t offset) {
@@ -239,12 +248,11 @@ void WriteLine(std::string_view text) {
 }
 
 Line ReadLine() {
-  gLine.length = 0;
-  AppendToLine(nullptr, 0);  // so that even the first, empty line has its zero
+  gLine.length = 0;  // the buffer always has room for the zero after the line
   SkipLineFeedOfLastLineEnd();
   CollectUntilLineEnd(true);
   gLine.bytes[gLine.length] = '\0';
-  CheckConsole();
+  if (gPendingError != 0) CheckConsole();
   return {gLine.bytes, gLine.length};
 }
 
@@ -272,7 +280,7 @@ std::int32_t PromptForInteger(std::string_view prompt) {
     if (!ConvertNumberText(std::string_view(text, length), value)) SetPendingError(kErrorInvalidNumber);
     CollectUntilLineEnd(false);
   }
-  CheckConsole();
+  if (gPendingError != 0) CheckConsole();
   return value;
 }
 

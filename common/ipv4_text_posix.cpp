@@ -69,7 +69,7 @@ extern "C" int WSAStartup(std::uint16_t versionRequested, WsaData* record) {
 
 extern "C" std::uint32_t inet_addr(const char* text) {
   if (text == nullptr || *text == '\0') return kInetAddrNone;
-  if (std::strcmp(text, " ") == 0) return 0;  // documented for Windows: a single blank is 0.0.0.0
+  if (text[0] == ' ' && text[1] == '\0') return 0;  // documented for Windows: a single blank is 0.0.0.0
   std::uint64_t parts[4];
   int count = 0;
   const char* p = text;

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Measures each program against a floor program that reads the same answers
+and writes as many bytes in the same 128-byte blocks, doing nothing else.
+
+Instructions come from valgrind's callgrind (repeatable), peak memory from GNU
+time's maximum resident set size (median of several runs), throughput from
+the best of several wall-clock runs. Prints one table in Markdown.
+"""
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "release")
+FLOOR = os.path.join(ROOT, "build", "bench", "floor")
+VANTREL_INPUT = b"2001:db8:85a3::8a2e:370:7334\r\n64\r\n"
+MORLET_INPUT = b"192.168.1.77\r\n24\r\nno\r\n"
+PASSES = 100_000
+MEMORY_RUNS = 9
+TIMING_RUNS = 5
+
+
+def build():
+    subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    os.makedirs(os.path.dirname(FLOOR), exist_ok=True)
+    subprocess.run(["gcc", "-O2", "-static", os.path.join(ROOT, "bench", "floor.c"), "-o", FLOOR], check=True)
+
+
+def output_size(command, data):
+    return len(subprocess.run(command, input=data, stdout=subprocess.PIPE, check=False).stdout)
+
+
+def through_pipe(prefix, command, data):
+    """Runs command with data on standard input and standard output a pipe; returns standard error."""
+    child = subprocess.Popen(prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    _, err = child.communicate(data)
+    return err.decode()
+
+
+def instructions(command, data):
+    err = through_pipe(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"], command, data)
+    return int(re.search(r"Collected : (\d+)", err).group(1))
+
+
+def peak_kib(command, data):
+    runs = [int(through_pipe(["/usr/bin/time", "-f", "%M"], command, data).split()[-1]) for _ in range(MEMORY_RUNS)]
+    return statistics.median(runs)
+
+
+def passes_per_second(command, data):
+    """Input from a file, output through a pipe to cat: the reader costs little."""
+    with tempfile.NamedTemporaryFile() as answers:
+        answers.write(data)
+        answers.flush()
+        pipeline = ["sh", "-c", '"$@" < "$0" | cat > /dev/null', answers.name, *command]
+        best = float("inf")
+        for _ in range(TIMING_RUNS):
+            start = time.perf_counter()
+            subprocess.run(pipeline, check=True)
+            best = min(best, time.perf_counter() - start)
+    return PASSES / best
+
+
+def row(name, program, floor):
+    return f"| {name} | {program:,.0f} | {floor:,.0f} | {program / floor:.3f} |"
+
+
+def main():
+    build()
+    vantrel = [os.path.join(BUILD, "ipv6", "vantrel")]
+    morlet = [os.path.join(BUILD, "ipv4", "morlet")]
+    many_passes = b"192.168.1.77\r\n24\r\nyes\r\n" * (PASSES - 1) + MORLET_INPUT
+    floor_vantrel = [FLOOR, str(output_size(vantrel, VANTREL_INPUT))]
+    floor_morlet = [FLOOR, str(output_size(morlet, MORLET_INPUT))]
+    floor_passes = [FLOOR, str(output_size(morlet, many_passes))]
+    lines = [
+        "| measure | program | floor | ratio |",
+        "|---|---:|---:|---:|",
+        row("vantrel run: instructions", instructions(vantrel, VANTREL_INPUT), instructions(floor_vantrel, VANTREL_INPUT)),
+        row("morlet one pass: instructions", instructions(morlet, MORLET_INPUT), instructions(floor_morlet, MORLET_INPUT)),
+        row("vantrel run: peak memory (KiB)", peak_kib(vantrel, VANTREL_INPUT), peak_kib(floor_vantrel, VANTREL_INPUT)),
+        row("morlet one pass: peak memory (KiB)", peak_kib(morlet, MORLET_INPUT), peak_kib(floor_morlet, MORLET_INPUT)),
+        row(f"morlet {PASSES:,} passes: passes per second", passes_per_second(morlet, many_passes),
+            passes_per_second(floor_passes, many_passes)),
+    ]
+    print("\n".join(lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
