@@ -4,7 +4,7 @@ and writes as many bytes in the same 128-byte blocks, doing nothing else.
 
 Instructions come from valgrind's callgrind (repeatable), peak memory from GNU
 time's maximum resident set size (median of several runs), throughput from
-the best of several wall-clock runs. Prints one table in Markdown.
+the least processor time of several runs. Prints one table in Markdown.
 """
 import os
 import re
@@ -21,7 +21,7 @@ VANTREL_INPUT = b"2001:db8:85a3::8a2e:370:7334\r\n64\r\n"
 MORLET_INPUT = b"192.168.1.77\r\n24\r\nno\r\n"
 PASSES = 100_000
 MEMORY_RUNS = 9
-TIMING_RUNS = 5
+TIMING_RUNS = 9
 
 
 def build():
@@ -53,16 +53,22 @@ def peak_kib(command, data):
 
 
 def passes_per_second(command, data):
-    """Input from a file, output through a pipe to cat: the reader costs little."""
+    """Input from a file, output through a pipe to cat. The time is the processor
+    time of the program itself, user and system, the least of several runs:
+    wall time on a shared machine varies more than the difference measured."""
     with tempfile.NamedTemporaryFile() as answers:
         answers.write(data)
         answers.flush()
-        pipeline = ["sh", "-c", '"$@" < "$0" | cat > /dev/null', answers.name, *command]
         best = float("inf")
         for _ in range(TIMING_RUNS):
-            start = time.perf_counter()
-            subprocess.run(pipeline, check=True)
-            best = min(best, time.perf_counter() - start)
+            with open(answers.name, "rb") as source:
+                reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+                child = subprocess.Popen(command, stdin=source, stdout=reader.stdin)
+                reader.stdin.close()
+                _, status, usage = os.wait4(child.pid, 0)
+                child.returncode = os.waitstatus_to_exitcode(status)
+                reader.wait()
+            best = min(best, usage.ru_utime + usage.ru_stime)
     return PASSES / best
 
 

@@ -176,13 +176,26 @@ void AppendOutputInParts(const char* bytes, std::size_t count) {
   }
 }
 
-// Short texts, the most of them, are cheaper to copy by hand than through memcpy.
+// Most texts are labels of 2 to 30 bytes: two overlapping word copies move them
+// with a handful of instructions, where a call of memcpy costs more than the copy.
 void CopyBytes(std::uint8_t* to, const char* from, std::size_t count) {
   if (count > 16) {
     std::memcpy(to, from, count);
-    return;
+  } else if (count >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + count - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + count - 8, &tail, 8);
+  } else if (count >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
   }
-  for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
 }
 
 // Most writes fit what the buffer has left; only a buffer that fills is written out.

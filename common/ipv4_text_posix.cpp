@@ -26,8 +26,8 @@ bool ParsePart(const char*& p, std::uint64_t& value) {
   }
   value = 0;
   int digits = 0;
-  for (; static_cast<unsigned>(HexDigitValue(*p)) < base; ++p, ++digits) {
-    value = value * base + static_cast<unsigned>(HexDigitValue(*p));
+  for (int digit; (digit = HexDigitValue(*p)) >= 0 && static_cast<unsigned>(digit) < base; ++p, ++digits) {
+    value = value * base + static_cast<unsigned>(digit);
     if (value > 0xFFFFFFFFu) return false;
   }
   return digits > 0;
