@@ -21,7 +21,7 @@ VANTREL_INPUT = b"2001:db8:85a3::8a2e:370:7334\r\n64\r\n"
 MORLET_INPUT = b"192.168.1.77\r\n24\r\nno\r\n"
 PASSES = 100_000
 MEMORY_RUNS = 9
-TIMING_RUNS = 9
+TIMING_RUNS = 15
 
 
 def build():
@@ -52,24 +52,30 @@ def peak_kib(command, data):
     return statistics.median(runs)
 
 
-def passes_per_second(command, data):
-    """Input from a file, output through a pipe to cat. The time is the processor
-    time of the program itself, user and system, the least of several runs:
-    wall time on a shared machine varies more than the difference measured."""
+def processor_seconds(command, answers):
+    """One run with input from a file and output through a pipe to cat: the
+    processor time, user and system, of the program itself."""
+    with open(answers, "rb") as source:
+        reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        child = subprocess.Popen(command, stdin=source, stdout=reader.stdin)
+        reader.stdin.close()
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        reader.wait()
+    return usage.ru_utime + usage.ru_stime
+
+
+def passes_per_second(program, floor, data):
+    """The least processor time of several runs of each, taken in turns, so
+    that a shared machine's changing load falls on both alike."""
     with tempfile.NamedTemporaryFile() as answers:
         answers.write(data)
         answers.flush()
-        best = float("inf")
+        best = {"program": float("inf"), "floor": float("inf")}
         for _ in range(TIMING_RUNS):
-            with open(answers.name, "rb") as source:
-                reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-                child = subprocess.Popen(command, stdin=source, stdout=reader.stdin)
-                reader.stdin.close()
-                _, status, usage = os.wait4(child.pid, 0)
-                child.returncode = os.waitstatus_to_exitcode(status)
-                reader.wait()
-            best = min(best, usage.ru_utime + usage.ru_stime)
-    return PASSES / best
+            for name, command in (("program", program), ("floor", floor)):
+                best[name] = min(best[name], processor_seconds(command, answers.name))
+    return PASSES / best["program"], PASSES / best["floor"]
 
 
 def row(name, program, floor):
@@ -91,8 +97,7 @@ def main():
         row("morlet one pass: instructions", instructions(morlet, MORLET_INPUT), instructions(floor_morlet, MORLET_INPUT)),
         row("vantrel run: peak memory (KiB)", peak_kib(vantrel, VANTREL_INPUT), peak_kib(floor_vantrel, VANTREL_INPUT)),
         row("morlet one pass: peak memory (KiB)", peak_kib(morlet, MORLET_INPUT), peak_kib(floor_morlet, MORLET_INPUT)),
-        row(f"morlet {PASSES:,} passes: passes per second", passes_per_second(morlet, many_passes),
-            passes_per_second(floor_passes, many_passes)),
+        row(f"morlet {PASSES:,} passes: passes per second", *passes_per_second(morlet, floor_passes, many_passes)),
     ]
     print("\n".join(lines))
     return 0
