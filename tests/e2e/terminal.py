@@ -67,8 +67,8 @@ class Terminal:
         return self.screen.replace(b"\r\r\n", b"\n").replace(b"\r\n", b"\n").decode("ascii", "replace")
 
 
-def dialogue(command, steps, expected_lines, expected_code=0):
-    """steps: (prompt to wait for, keys to type) pairs; returns problems."""
+def typed(command, steps):
+    """Starts the program and types each answer once its prompt is on the screen."""
     terminal = Terminal(command)
     problems = []
     try:
@@ -77,6 +77,12 @@ def dialogue(command, steps, expected_lines, expected_code=0):
             terminal.type(keys)
     except AssertionError as error:
         problems.append(str(error))
+    return terminal, problems
+
+
+def dialogue(command, steps, expected_lines, expected_code=0):
+    """steps: (prompt to wait for, keys to type) pairs; returns problems."""
+    terminal, problems = typed(command, steps)
     code, stderr = terminal.finish()
     screen = terminal.lines().split("\n")
     if screen[:len(expected_lines)] != expected_lines:
@@ -90,14 +96,7 @@ def dialogue(command, steps, expected_lines, expected_code=0):
 
 def interrupted(command, steps):
     """Ctrl+C typed as the last step ends the program at once, by the signal, with no report."""
-    terminal = Terminal(command)
-    problems = []
-    try:
-        for prompt, keys in steps:
-            terminal.wait_for(prompt)
-            terminal.type(keys)
-    except AssertionError as error:
-        problems.append(str(error))
+    terminal, problems = typed(command, steps)
     code, stderr = terminal.finish()
     if code != -signal.SIGINT:
         problems.append(f"exit code {code}, want death by SIGINT")
