@@ -176,23 +176,25 @@ void AppendOutputInParts(const char* bytes, std::size_t count) {
   }
 }
 
-// Most texts are labels of 2 to 30 bytes: two overlapping word copies move them
-// with a handful of instructions, where a call of memcpy costs more than the copy.
+// Copies 4 to 16 bytes as two word moves that overlap in the middle.
+template <typename Word>
+void CopyHeadAndTail(std::uint8_t* to, const char* from, std::size_t count) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
+// Most texts are labels of 2 to 30 bytes: word moves copy them with a handful
+// of instructions, where a call of memcpy costs more than the copy.
 void CopyBytes(std::uint8_t* to, const char* from, std::size_t count) {
   if (count > 16) {
     std::memcpy(to, from, count);
   } else if (count >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + count - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
+    CopyHeadAndTail<std::uint64_t>(to, from, count);
   } else if (count >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
+    CopyHeadAndTail<std::uint32_t>(to, from, count);
   } else {
     for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
   }

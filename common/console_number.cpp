@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "hex_digit.h"
+#include "number_text.h"
 
 namespace {
 

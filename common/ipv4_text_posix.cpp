@@ -2,8 +2,8 @@
 // takes the classic BSD forms (one to four parts, octal and hexadecimal parts).
 #include <cstring>
 
-#include "hex_digit.h"
 #include "ipv4_text.h"
+#include "number_text.h"
 
 namespace {
 
@@ -15,32 +15,14 @@ int gStartups = 0;
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Hexadecimal after 0x, octal after a leading 0, decimal otherwise.
-bool ParsePart(const char*& p, std::uint64_t& value) {
-  unsigned base = 10;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-    base = 16;
-    p += 2;
-  } else if (p[0] == '0') {
-    base = 8;
-  }
-  value = 0;
-  int digits = 0;
-  for (int digit; (digit = HexDigitValue(*p)) >= 0 && static_cast<unsigned>(digit) < base; ++p, ++digits) {
-    value = value * base + static_cast<unsigned>(digit);
-    if (value > 0xFFFFFFFFu) return false;
-  }
-  return digits > 0;
-}
-
 // The last part fills the bytes that the parts before it leave.
-bool CombineParts(const std::uint64_t* parts, int count, std::uint32_t& hostOrder) {
+bool CombineParts(const std::uint32_t* parts, int count, std::uint32_t& hostOrder) {
   const int lastBits = 8 * (5 - count);
   if (lastBits < 32 && parts[count - 1] >> lastBits != 0) return false;
-  hostOrder = static_cast<std::uint32_t>(parts[count - 1]);
+  hostOrder = parts[count - 1];
   for (int i = 0; i < count - 1; ++i) {
     if (parts[i] > 255) return false;
-    hostOrder |= static_cast<std::uint32_t>(parts[i]) << (24 - 8 * i);
+    hostOrder |= parts[i] << (24 - 8 * i);
   }
   return true;
 }
@@ -70,11 +52,11 @@ extern "C" int WSAStartup(std::uint16_t versionRequested, WsaData* record) {
 extern "C" std::uint32_t inet_addr(const char* text) {
   if (text == nullptr || *text == '\0') return kInetAddrNone;
   if (text[0] == ' ' && text[1] == '\0') return 0;  // documented for Windows: a single blank is 0.0.0.0
-  std::uint64_t parts[4];
+  std::uint32_t parts[4];
   int count = 0;
   const char* p = text;
   do {
-    if (count == 4 || !ParsePart(p, parts[count++])) return kInetAddrNone;
+    if (count == 4 || !ParseNumberInAnyBase(p, 0xFFFFFFFF, parts[count++])) return kInetAddrNone;
   } while (*p == '.' && *++p != '\0');
   // Whatever follows a blank is ignored.
   std::uint32_t hostOrder = 0;

@@ -1,8 +1,8 @@
 // IPv6 text to address, accepting and rejecting what the Windows parser does.
 #include <cstring>
 
-#include "hex_digit.h"
 #include "ipv6_text.h"
+#include "number_text.h"
 
 namespace {
 
@@ -100,22 +100,10 @@ bool ParseScopeId(const char*& p, std::uint32_t& scopeId) {
   return true;
 }
 
-// Hexadecimal after 0x, octal after a leading 0, decimal otherwise; from 1 to 65535.
+// In any base, from 1 to 65535.
 bool ParsePort(const char*& p, std::uint16_t& port) {
-  int base = 10;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-    base = 16;
-    p += 2;
-  } else if (p[0] == '0') {
-    base = 8;
-  }
   std::uint32_t value = 0;
-  int digits = 0;
-  for (int digit; (digit = HexDigitValue(*p)) >= 0 && digit < base; ++p, ++digits) {
-    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-    if (value > 0xFFFF) return false;
-  }
-  if (digits == 0 || value == 0) return false;
+  if (!ParseNumberInAnyBase(p, 0xFFFF, value) || value == 0) return false;
   const std::uint8_t networkOrder[2] = {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
   std::memcpy(&port, networkOrder, sizeof port);
   return true;
