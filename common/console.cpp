@@ -53,6 +53,31 @@ OutputStream gOutput;
 LineBuffer gLine = {gLine.inlineBytes, 0, kInlineLineCapacity, {}};
 std::uint32_t gPendingError;
 
+// Most texts and lines are 2 to 32 bytes: two fixed-size moves that overlap
+// in the middle copy them in a handful of instructions, where a call of
+// memcpy would cost more than the copy.
+template <std::size_t kWord>
+void CopyHeadAndTail(void* to, const void* from, std::size_t count) {
+  std::memcpy(to, from, kWord);
+  std::memcpy(static_cast<char*>(to) + count - kWord, static_cast<const char*>(from) + count - kWord, kWord);
+}
+
+void CopyBytes(void* to, const void* from, std::size_t count) {
+  if (count > 32) {
+    std::memcpy(to, from, count);
+  } else if (count >= 16) {
+    CopyHeadAndTail<16>(to, from, count);
+  } else if (count >= 8) {
+    CopyHeadAndTail<8>(to, from, count);
+  } else if (count >= 4) {
+    CopyHeadAndTail<4>(to, from, count);
+  } else if (count >= 2) {
+    CopyHeadAndTail<2>(to, from, count);
+  } else if (count == 1) {
+    *static_cast<char*>(to) = *static_cast<const char*>(from);
+  }
+}
+
 void GrowLine(std::size_t needed) {
   std::size_t capacity = gLine.capacity * 2;
   while (capacity < needed) capacity *= 2;
@@ -66,9 +91,11 @@ void GrowLine(std::size_t needed) {
 
 void AppendToLine(const std::uint8_t* bytes, std::size_t count) {
   const std::size_t needed = gLine.length + count + 1;
-  if (needed > kLineLengthLimit) ReportOutOfMemory();
-  if (needed > gLine.capacity) GrowLine(needed);
-  if (count > 0) std::memcpy(gLine.bytes + gLine.length, bytes, count);
+  if (needed > gLine.capacity) {
+    if (needed > kLineLengthLimit) ReportOutOfMemory();
+    GrowLine(needed);
+  }
+  CopyBytes(gLine.bytes + gLine.length, bytes, count);
   gLine.length += count;
 }
 
@@ -100,19 +127,26 @@ bool RefillInput() {
   return !gInput.ended;
 }
 
+// Nothing from here on is delivered; an ended input has no bytes waiting.
+void EndInput() {
+  gInput.ended = true;
+  gInput.count = gInput.position;
+}
+
 bool HasInput() {
-  if (gInput.ended) return false;
   if (gInput.position == gInput.count && !RefillInput()) return false;
-  if (gInput.buffer[gInput.position] == kEndOfInputByte) gInput.ended = true;
-  return !gInput.ended;
+  if (gInput.buffer[gInput.position] != kEndOfInputByte) return true;
+  EndInput();
+  return false;
 }
 
 // Negative at the end of the input.
 int PeekByte() { return HasInput() ? gInput.buffer[gInput.position] : -1; }
 
 void SkipLineFeedOfLastLineEnd() {
-  if (gInput.lineFeedMayFollow && PeekByte() == '\n') ++gInput.position;
+  if (!gInput.lineFeedMayFollow) return;
   gInput.lineFeedMayFollow = false;
+  if (PeekByte() == '\n') ++gInput.position;
 }
 
 // Consumes the bytes up to a CR or the end, keeping them in the line buffer
@@ -163,40 +197,17 @@ bool FlushOutput() {
   return false;
 }
 
-void AppendOutputInParts(const char* bytes, std::size_t count) {
+// Kept out of line, so that the fast path below needs no registers saved.
+[[gnu::noinline]] void AppendOutputInParts(const char* bytes, std::size_t count) {
   if (!OpenOutput()) return;
   while (count > 0) {
     const std::size_t room = kBufferSize - gOutput.waiting;
     const std::size_t part = std::min(room, count);
-    std::memcpy(gOutput.buffer + gOutput.waiting, bytes, part);
+    CopyBytes(gOutput.buffer + gOutput.waiting, bytes, part);
     gOutput.waiting += static_cast<std::uint32_t>(part);
     bytes += part;
     count -= part;
     if (gOutput.waiting == kBufferSize) FlushOutput();
-  }
-}
-
-// Copies 4 to 16 bytes as two word moves that overlap in the middle.
-template <typename Word>
-void CopyHeadAndTail(std::uint8_t* to, const char* from, std::size_t count) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof head);
-  std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
-  std::memcpy(to, &head, sizeof head);
-  std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
-}
-
-// Most texts are labels of 2 to 30 bytes: word moves copy them with a handful
-// of instructions, where a call of memcpy costs more than the copy.
-void CopyBytes(std::uint8_t* to, const char* from, std::size_t count) {
-  if (count > 16) {
-    std::memcpy(to, from, count);
-  } else if (count >= 8) {
-    CopyHeadAndTail<std::uint64_t>(to, from, count);
-  } else if (count >= 4) {
-    CopyHeadAndTail<std::uint32_t>(to, from, count);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<std::uint8_t>(from[i]);
   }
 }
 
@@ -250,8 +261,9 @@ void WriteText(std::string_view text) {
 void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
 
 void WriteDecimal(std::int64_t value) {
-  char digits[20];
-  AppendOutput(digits, FormatDecimal(value, digits));
+  char buffer[20];
+  const std::string_view digits = FormatDecimal(value, buffer);
+  AppendOutput(digits.data(), digits.size());
   FinishOutputOperation();
 }
 

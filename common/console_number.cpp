@@ -53,17 +53,15 @@ bool ConvertNumberText(std::string_view text, std::int32_t& value) {
   return ConvertDecimal(text, value);
 }
 
-std::size_t FormatDecimal(std::int64_t value, char (&digits)[20]) {
+std::string_view FormatDecimal(std::int64_t value, char (&buffer)[20]) {
   // Work on the unsigned magnitude so that the smallest value has one too.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char reversed[20];
-  std::size_t count = 0;
+  char* const end = buffer + sizeof buffer;
+  char* first = end;
   do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    *--first = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  std::size_t length = 0;
-  if (value < 0) digits[length++] = '-';
-  while (count > 0) digits[length++] = reversed[--count];
-  return length;
+  if (value < 0) *--first = '-';
+  return {first, static_cast<std::size_t>(end - first)};
 }

@@ -15,7 +15,7 @@ std::string_view ConsoleErrorMessage(std::uint32_t code, char (&buffer)[24]) {
   }
   std::memcpy(buffer, "I/O error ", 10);
   char digits[20];
-  const std::size_t count = FormatDecimal(code, digits);
-  std::memcpy(buffer + 10, digits, count);
-  return {buffer, 10 + count};
+  const std::string_view number = FormatDecimal(code, digits);
+  std::memcpy(buffer + 10, number.data(), number.size());
+  return {buffer, 10 + number.size()};
 }

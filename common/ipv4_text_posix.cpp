@@ -1,5 +1,6 @@
 // The sockets library's text functions as Windows defines them: inet_addr
 // takes the classic BSD forms (one to four parts, octal and hexadecimal parts).
+#include <array>
 #include <cstring>
 
 #include "ipv4_text.h"
@@ -12,6 +13,24 @@ constexpr int kErrorFault = 10014;                // WSAEFAULT
 constexpr int kSocketError = -1;
 
 int gStartups = 0;
+
+// A byte's decimal digits without leading zeros, and how many there are.
+struct ByteText {
+  char digits[3];
+  std::uint8_t length;
+};
+
+constexpr std::array<ByteText, 256> kByteTexts = [] {
+  std::array<ByteText, 256> texts{};
+  for (unsigned b = 0; b < 256; ++b) {
+    ByteText& t = texts[b];
+    if (b >= 100) t.digits[t.length++] = static_cast<char>('0' + b / 100);
+    if (b >= 10) t.digits[t.length++] = static_cast<char>('0' + b / 10 % 10);
+    t.digits[t.length++] = static_cast<char>('0' + b % 10);
+  }
+  return texts;
+}();
+static_assert(sizeof(ByteText) == 4);
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -67,14 +86,14 @@ extern "C" std::uint32_t inet_addr(const char* text) {
 extern "C" char* inet_ntoa(Ipv4Address address) {
   static char text[16];
   char* out = text;
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) *out++ = '.';
-    const unsigned b = address.bytes[i];
-    if (b >= 100) *out++ = static_cast<char>('0' + b / 100);
-    if (b >= 10) *out++ = static_cast<char>('0' + b / 10 % 10);
-    *out++ = static_cast<char>('0' + b % 10);
+  for (const std::uint8_t byte : address.bytes) {
+    // Four bytes are copied, the digits and whatever follows; the point or
+    // the next number overwrites what is not a digit.
+    std::memcpy(out, &kByteTexts[byte], sizeof(ByteText));
+    out += kByteTexts[byte].length;
+    *out++ = '.';
   }
-  *out = '\0';
+  out[-1] = '\0';
   return text;
 }
 

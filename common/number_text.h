@@ -22,12 +22,20 @@ inline bool ParseNumberInAnyBase(const char*& p, std::uint32_t limit, std::uint3
   } else if (p[0] == '0') {
     base = 8;
   }
+  const char* const start = p;
   std::uint64_t number = 0;
-  int digits = 0;
-  for (int digit; (digit = HexDigitValue(*p)) >= 0 && static_cast<std::uint32_t>(digit) < base; ++p, ++digits) {
-    number = number * base + static_cast<std::uint32_t>(digit);
-    if (number > limit) return false;
+  if (base == 10) {
+    // The common case, kept to one comparison a digit.
+    for (std::uint32_t digit; (digit = static_cast<std::uint8_t>(*p) - std::uint32_t{'0'}) < 10; ++p) {
+      number = number * 10 + digit;
+      if (number > limit) return false;
+    }
+  } else {
+    for (int digit; (digit = HexDigitValue(*p)) >= 0 && static_cast<std::uint32_t>(digit) < base; ++p) {
+      number = number * base + static_cast<std::uint32_t>(digit);
+      if (number > limit) return false;
+    }
   }
   value = static_cast<std::uint32_t>(number);
-  return digits > 0;
+  return p != start;
 }

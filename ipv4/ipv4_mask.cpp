@@ -6,7 +6,7 @@
 
 namespace {
 
-void WriteAddressLine(const char* label, const Ipv4Address& address) {
+void WriteAddressLine(std::string_view label, const Ipv4Address& address) {
   WriteText(label);
   WriteText(inet_ntoa(address));
   EndLine();

@@ -184,8 +184,8 @@ TEST(FormatDecimal, WritesDigitsOnly) {
       {-9223372036854775807 - 1, "-9223372036854775808"},
   };
   for (const auto& [value, text] : cases) {
-    char digits[20];
-    EXPECT_EQ(std::string(digits, FormatDecimal(value, digits)), text);
+    char buffer[20];
+    EXPECT_EQ(FormatDecimal(value, buffer), text);
   }
 }
 
