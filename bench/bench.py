@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Measures each program against a floor program that reads the same answers
-and writes as many bytes in the same 128-byte blocks, doing nothing else.
+"""Measures each program against a floor program that makes the same reads
+and writes in the same order (the answer lines of each pass through a 128-byte
+buffer, then the pass's bytes through a 128-byte buffer), doing nothing else.
 
 Instructions come from valgrind's callgrind (repeatable), peak memory from GNU
 time's maximum resident set size (median of several runs), throughput from
-the least processor time of several runs. Prints one table in Markdown.
+the least processor time of several runs: once with the program and the
+reader of its pipe where the scheduler puts them, once with both on one
+processor. Prints one table in Markdown.
 """
 import os
 import re
@@ -19,6 +22,7 @@ BUILD = os.path.join(ROOT, "build", "release")
 FLOOR = os.path.join(ROOT, "build", "bench", "floor")
 VANTREL_INPUT = b"2001:db8:85a3::8a2e:370:7334\r\n64\r\n"
 MORLET_INPUT = b"192.168.1.77\r\n24\r\nno\r\n"
+LINES_PER_PASS = 3  # vantrel: address, prefix length, closing line; morlet: address, mask, try again
 PASSES = 100_000
 MEMORY_RUNS = 9
 TIMING_RUNS = 15
@@ -52,12 +56,21 @@ def peak_kib(command, data):
     return statistics.median(runs)
 
 
-def processor_seconds(command, answers):
+def on_processor(processor):
+    """Start-up hook that binds a child to one processor, or None for no binding."""
+    if processor is None:
+        return None
+    return lambda: os.sched_setaffinity(0, {processor})
+
+
+def processor_seconds(command, answers, processor):
     """One run with input from a file and output through a pipe to cat: the
     processor time, user and system, of the program itself."""
     with open(answers, "rb") as source:
-        reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-        child = subprocess.Popen(command, stdin=source, stdout=reader.stdin)
+        reader = subprocess.Popen(
+            ["cat"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, preexec_fn=on_processor(processor)
+        )
+        child = subprocess.Popen(command, stdin=source, stdout=reader.stdin, preexec_fn=on_processor(processor))
         reader.stdin.close()
         _, status, usage = os.wait4(child.pid, 0)
         child.returncode = os.waitstatus_to_exitcode(status)
@@ -65,7 +78,7 @@ def processor_seconds(command, answers):
     return usage.ru_utime + usage.ru_stime
 
 
-def passes_per_second(program, floor, data):
+def passes_per_second(program, floor, data, processor=None):
     """The least processor time of several runs of each, taken in turns, so
     that a shared machine's changing load falls on both alike."""
     with tempfile.NamedTemporaryFile() as answers:
@@ -74,8 +87,15 @@ def passes_per_second(program, floor, data):
         best = {"program": float("inf"), "floor": float("inf")}
         for _ in range(TIMING_RUNS):
             for name, command in (("program", program), ("floor", floor)):
-                best[name] = min(best[name], processor_seconds(command, answers.name))
+                best[name] = min(best[name], processor_seconds(command, answers.name, processor))
     return PASSES / best["program"], PASSES / best["floor"]
+
+
+def floor_command(passes, total_bytes):
+    """The floor for a run of passes that writes total_bytes, the same number each pass."""
+    if total_bytes % passes != 0:
+        sys.exit(f"{total_bytes} bytes do not split evenly over {passes} passes")
+    return [FLOOR, str(passes), str(LINES_PER_PASS), str(total_bytes // passes)]
 
 
 def row(name, program, floor):
@@ -87,9 +107,10 @@ def main():
     vantrel = [os.path.join(BUILD, "ipv6", "vantrel")]
     morlet = [os.path.join(BUILD, "ipv4", "morlet")]
     many_passes = b"192.168.1.77\r\n24\r\nyes\r\n" * (PASSES - 1) + MORLET_INPUT
-    floor_vantrel = [FLOOR, str(output_size(vantrel, VANTREL_INPUT))]
-    floor_morlet = [FLOOR, str(output_size(morlet, MORLET_INPUT))]
-    floor_passes = [FLOOR, str(output_size(morlet, many_passes))]
+    floor_vantrel = floor_command(1, output_size(vantrel, VANTREL_INPUT))
+    floor_morlet = floor_command(1, output_size(morlet, MORLET_INPUT))
+    floor_passes = floor_command(PASSES, output_size(morlet, many_passes))
+    one_processor = max(os.sched_getaffinity(0))
     lines = [
         "| measure | program | floor | ratio |",
         "|---|---:|---:|---:|",
@@ -98,6 +119,10 @@ def main():
         row("vantrel run: peak memory (KiB)", peak_kib(vantrel, VANTREL_INPUT), peak_kib(floor_vantrel, VANTREL_INPUT)),
         row("morlet one pass: peak memory (KiB)", peak_kib(morlet, MORLET_INPUT), peak_kib(floor_morlet, MORLET_INPUT)),
         row(f"morlet {PASSES:,} passes: passes per second", *passes_per_second(morlet, floor_passes, many_passes)),
+        row(
+            f"morlet {PASSES:,} passes, program and reader on one processor: passes per second",
+            *passes_per_second(morlet, floor_passes, many_passes, one_processor),
+        ),
     ]
     print("\n".join(lines))
     return 0

@@ -1,19 +1,69 @@
-/* The floor: a program that reads the same answers and writes as many bytes,
-   in the same 128-byte blocks, doing no other work. */
+/* The floor: a program that makes the system calls of a dialogue and does no
+   other work. Each pass reads its answer lines (ended by CR, a LF after the
+   CR skipped) through a 128-byte input buffer, then puts its share of output
+   bytes through a 128-byte output buffer, written out only when full and at
+   the end.
+
+   usage: floor PASSES LINES_PER_PASS BYTES_PER_PASS */
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
+static char input[128];
+static long inputPosition, inputCount;
+static int lineFeedMayFollow;
+static char output[128];
+static long outputWaiting;
+static char passBytes[4096];
+
+/* Next input byte, or -1 at the end. */
+static int NextByte(void) {
+  if (inputPosition == inputCount) {
+    inputCount = read(0, input, sizeof input);
+    inputPosition = 0;
+    if (inputCount <= 0) {
+      inputCount = 0;
+      return -1;
+    }
+  }
+  return (unsigned char)input[inputPosition++];
+}
+
+static void SkipLine(void) {
+  int c = NextByte();
+  if (lineFeedMayFollow && c == '\n') c = NextByte();
+  lineFeedMayFollow = 0;
+  while (c >= 0 && c != '\r') c = NextByte();
+  lineFeedMayFollow = c == '\r';
+}
+
+static int Put(const char* bytes, long count) {
+  while (count > 0) {
+    long part = sizeof output - outputWaiting;
+    if (part > count) part = count;
+    memcpy(output + outputWaiting, bytes, (size_t)part);
+    outputWaiting += part;
+    bytes += part;
+    count -= part;
+    if (outputWaiting == sizeof output) {
+      if (write(1, output, sizeof output) != (long)sizeof output) return 0;
+      outputWaiting = 0;
+    }
+  }
+  return 1;
+}
+
 int main(int argc, char** argv) {
-  char in[128];
-  char out[128];
-  long left = argc > 1 ? atol(argv[1]) : 0;
-  for (int i = 0; i < 128; ++i) out[i] = 'x';
-  while (read(0, in, sizeof in) > 0) {
+  if (argc != 4) return 2;
+  const long passes = atol(argv[1]);
+  const long linesPerPass = atol(argv[2]);
+  const long bytesPerPass = atol(argv[3]);
+  if (bytesPerPass < 0 || bytesPerPass > (long)sizeof passBytes) return 2;
+  memset(passBytes, 'x', sizeof passBytes);
+  for (long pass = 0; pass < passes; ++pass) {
+    for (long line = 0; line < linesPerPass; ++line) SkipLine();
+    if (!Put(passBytes, bytesPerPass)) return 1;
   }
-  while (left > 0) {
-    long part = left < 128 ? left : 128;
-    if (write(1, out, (size_t)part) != part) return 1;
-    left -= part;
-  }
+  if (outputWaiting > 0 && write(1, output, (size_t)outputWaiting) != outputWaiting) return 1;
   return 0;
 }

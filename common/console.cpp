@@ -78,7 +78,7 @@ void CopyBytes(void* to, const void* from, std::size_t count) {
   }
 }
 
-void GrowLine(std::size_t needed) {
+[[gnu::noinline]] void GrowLine(std::size_t needed) {
   std::size_t capacity = gLine.capacity * 2;
   while (capacity < needed) capacity *= 2;
   const bool onHeap = gLine.bytes != gLine.inlineBytes;
@@ -117,7 +117,8 @@ bool OpenInput() {
 }
 
 // False at the end of the input, which a broken pipe and a failed read also end.
-bool RefillInput() {
+// Out of line, as the other rare paths of reading, so that the common ones inline.
+[[gnu::noinline]] bool RefillInput() {
   if (gInput.ended || !OpenInput()) return false;
   const platform::TransferResult read = platform::ReadBytes(gInput.handle, gInput.buffer, kBufferSize);
   if (read.error != 0 && read.error != platform::kErrorBrokenPipe) SetPendingError(read.error);
@@ -197,8 +198,8 @@ bool FlushOutput() {
   return false;
 }
 
-// Kept out of line, so that the fast path below needs no registers saved.
-[[gnu::noinline]] void AppendOutputInParts(const char* bytes, std::size_t count) {
+// Kept out of line, so that the fast path of PutOutput needs no registers saved.
+[[gnu::noinline]] void AppendOutput(const char* bytes, std::size_t count) {
   if (!OpenOutput()) return;
   while (count > 0) {
     const std::size_t room = kBufferSize - gOutput.waiting;
@@ -211,17 +212,17 @@ bool FlushOutput() {
   }
 }
 
-// Most writes fit what the buffer has left; only a buffer that fills is written out.
-void AppendOutput(const char* bytes, std::size_t count) {
-  if (gOutput.state == StreamState::kOpen && count < kBufferSize - gOutput.waiting) {
+// The body of every output operation. Most texts fit what a buffered stream
+// has left: nothing is written out then, and nothing can fail, since no error
+// is ever pending between operations. The mode is buffered only once the
+// stream is open.
+void PutOutput(const char* bytes, std::size_t count) {
+  if (gOutput.mode == OutputMode::kBuffered && count < kBufferSize - gOutput.waiting) {
     CopyBytes(gOutput.buffer + gOutput.waiting, bytes, count);
     gOutput.waiting += static_cast<std::uint32_t>(count);
     return;
   }
-  AppendOutputInParts(bytes, count);
-}
-
-void FinishOutputOperation() {
+  AppendOutput(bytes, count);
   if (gOutput.state == StreamState::kOpen && gOutput.mode == OutputMode::kImmediate) FlushOutput();
   if (gPendingError != 0) CheckConsole();
 }
@@ -253,18 +254,14 @@ void AppendHexPlace(std::uintptr_t offset) {
 
 }  // namespace
 
-void WriteText(std::string_view text) {
-  AppendOutput(text.data(), text.size());
-  FinishOutputOperation();
-}
+void WriteText(std::string_view text) { PutOutput(text.data(), text.size()); }
 
 void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
 
 void WriteDecimal(std::int64_t value) {
   char buffer[20];
   const std::string_view digits = FormatDecimal(value, buffer);
-  AppendOutput(digits.data(), digits.size());
-  FinishOutputOperation();
+  PutOutput(digits.data(), digits.size());
 }
 
 void EndLine() { WriteText("\r\n"); }
