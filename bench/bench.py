@@ -5,9 +5,10 @@ buffer, then the pass's bytes through a 128-byte buffer), doing nothing else.
 
 Instructions come from valgrind's callgrind (repeatable), peak memory from GNU
 time's maximum resident set size (median of several runs), throughput from
-the least processor time of several runs: once with the program and the
-reader of its pipe where the scheduler puts them, once with both on one
-processor. Prints one table in Markdown.
+the processor time of several runs (the least, and for the runs placed by
+the scheduler also the median): once with the program and the reader of its
+pipe where the scheduler puts them, once with both on one processor. Prints
+one table in Markdown.
 """
 import os
 import re
@@ -25,7 +26,7 @@ MORLET_INPUT = b"192.168.1.77\r\n24\r\nno\r\n"
 LINES_PER_PASS = 3  # vantrel: address, prefix length, closing line; morlet: address, mask, try again
 PASSES = 100_000
 MEMORY_RUNS = 9
-TIMING_RUNS = 15
+TIMING_RUNS = 25
 
 
 def build():
@@ -73,22 +74,27 @@ def processor_seconds(command, answers, processor):
         child = subprocess.Popen(command, stdin=source, stdout=reader.stdin, preexec_fn=on_processor(processor))
         reader.stdin.close()
         _, status, usage = os.wait4(child.pid, 0)
-        child.returncode = os.waitstatus_to_exitcode(status)
         reader.wait()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed during the throughput runs")
     return usage.ru_utime + usage.ru_stime
 
 
-def passes_per_second(program, floor, data, processor=None):
-    """The least processor time of several runs of each, taken in turns, so
-    that a shared machine's changing load falls on both alike."""
+def processor_times(program, floor, data, processor=None):
+    """Processor times of several runs of each, taken in turns, so that a
+    shared machine's changing load falls on both alike."""
     with tempfile.NamedTemporaryFile() as answers:
         answers.write(data)
         answers.flush()
-        best = {"program": float("inf"), "floor": float("inf")}
+        times = {"program": [], "floor": []}
         for _ in range(TIMING_RUNS):
             for name, command in (("program", program), ("floor", floor)):
-                best[name] = min(best[name], processor_seconds(command, answers.name, processor))
-    return PASSES / best["program"], PASSES / best["floor"]
+                times[name].append(processor_seconds(command, answers.name, processor))
+    return times
+
+
+def passes_per_second(times, estimate):
+    return PASSES / estimate(times["program"]), PASSES / estimate(times["floor"])
 
 
 def floor_command(passes, total_bytes):
@@ -111,6 +117,8 @@ def main():
     floor_morlet = floor_command(1, output_size(morlet, MORLET_INPUT))
     floor_passes = floor_command(PASSES, output_size(morlet, many_passes))
     one_processor = max(os.sched_getaffinity(0))
+    placed_by_system = processor_times(morlet, floor_passes, many_passes)
+    on_one_processor = processor_times(morlet, floor_passes, many_passes, one_processor)
     lines = [
         "| measure | program | floor | ratio |",
         "|---|---:|---:|---:|",
@@ -118,10 +126,14 @@ def main():
         row("morlet one pass: instructions", instructions(morlet, MORLET_INPUT), instructions(floor_morlet, MORLET_INPUT)),
         row("vantrel run: peak memory (KiB)", peak_kib(vantrel, VANTREL_INPUT), peak_kib(floor_vantrel, VANTREL_INPUT)),
         row("morlet one pass: peak memory (KiB)", peak_kib(morlet, MORLET_INPUT), peak_kib(floor_morlet, MORLET_INPUT)),
-        row(f"morlet {PASSES:,} passes: passes per second", *passes_per_second(morlet, floor_passes, many_passes)),
+        row(f"morlet {PASSES:,} passes: passes per second", *passes_per_second(placed_by_system, min)),
+        row(
+            f"morlet {PASSES:,} passes: passes per second, median run",
+            *passes_per_second(placed_by_system, statistics.median),
+        ),
         row(
             f"morlet {PASSES:,} passes, program and reader on one processor: passes per second",
-            *passes_per_second(morlet, floor_passes, many_passes, one_processor),
+            *passes_per_second(on_one_processor, min),
         ),
     ]
     print("\n".join(lines))

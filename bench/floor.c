@@ -16,25 +16,27 @@ static char output[128];
 static long outputWaiting;
 static char passBytes[4096];
 
-/* Next input byte, or -1 at the end. */
-static int NextByte(void) {
-  if (inputPosition == inputCount) {
-    inputCount = read(0, input, sizeof input);
-    inputPosition = 0;
-    if (inputCount <= 0) {
-      inputCount = 0;
-      return -1;
-    }
-  }
-  return (unsigned char)input[inputPosition++];
+static int Refill(void) {
+  inputCount = read(0, input, sizeof input);
+  inputPosition = 0;
+  if (inputCount > 0) return 1;
+  inputCount = 0;
+  return 0;
 }
 
 static void SkipLine(void) {
-  int c = NextByte();
-  if (lineFeedMayFollow && c == '\n') c = NextByte();
+  if (lineFeedMayFollow && (inputPosition < inputCount || Refill()) && input[inputPosition] == '\n') ++inputPosition;
   lineFeedMayFollow = 0;
-  while (c >= 0 && c != '\r') c = NextByte();
-  lineFeedMayFollow = c == '\r';
+  for (;;) {
+    if (inputPosition == inputCount && !Refill()) return;
+    const char* end = memchr(input + inputPosition, '\r', (size_t)(inputCount - inputPosition));
+    if (end != NULL) {
+      inputPosition = end - input + 1;
+      lineFeedMayFollow = 1;
+      return;
+    }
+    inputPosition = inputCount;
+  }
 }
 
 static int Put(const char* bytes, long count) {
