@@ -12,6 +12,7 @@ one table in Markdown.
 """
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -40,15 +41,20 @@ def output_size(command, data):
     return len(subprocess.run(command, input=data, stdout=subprocess.PIPE, check=False).stdout)
 
 
-def through_pipe(prefix, command, data):
+def through_pipe(prefix, command, data, environment=None):
     """Runs command with data on standard input and standard output a pipe; returns standard error."""
-    child = subprocess.Popen(prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    child = subprocess.Popen(
+        prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment
+    )
     _, err = child.communicate(data)
     return err.decode()
 
 
-def instructions(command, data):
-    err = through_pipe(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"], command, data)
+def instructions(command, data, environment=None):
+    """Instructions of one run. The C library's start-up reads the whole
+    environment, so its size counts for program and floor alike."""
+    valgrind = [shutil.which("valgrind"), "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+    err = through_pipe(valgrind, command, data, environment)
     return int(re.search(r"Collected : (\d+)", err).group(1))
 
 
@@ -124,6 +130,16 @@ def main():
         "|---|---:|---:|---:|",
         row("vantrel run: instructions", instructions(vantrel, VANTREL_INPUT), instructions(floor_vantrel, VANTREL_INPUT)),
         row("morlet one pass: instructions", instructions(morlet, MORLET_INPUT), instructions(floor_morlet, MORLET_INPUT)),
+        row(
+            "vantrel run, empty environment: instructions",
+            instructions(vantrel, VANTREL_INPUT, {}),
+            instructions(floor_vantrel, VANTREL_INPUT, {}),
+        ),
+        row(
+            "morlet one pass, empty environment: instructions",
+            instructions(morlet, MORLET_INPUT, {}),
+            instructions(floor_morlet, MORLET_INPUT, {}),
+        ),
         row("vantrel run: peak memory (KiB)", peak_kib(vantrel, VANTREL_INPUT), peak_kib(floor_vantrel, VANTREL_INPUT)),
         row("morlet one pass: peak memory (KiB)", peak_kib(morlet, MORLET_INPUT), peak_kib(floor_morlet, MORLET_INPUT)),
         row(f"morlet {PASSES:,} passes: passes per second", *passes_per_second(placed_by_system, min)),

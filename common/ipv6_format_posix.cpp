@@ -1,5 +1,6 @@
 // Address to IPv6 text as the Windows formatter writes it: RFC 5952, with a
 // dotted IPv4 tail for the embedded-IPv4 forms Windows recognises.
+#include <array>
 #include <cstring>
 
 #include "ipv6_text.h"
@@ -9,23 +10,36 @@ namespace {
 // Long enough for "[" address "%" scope "]:" port and the terminating zero.
 constexpr std::size_t kMaxText = 65;
 
-unsigned Group(const Ipv6Address& a, int index) { return unsigned{a.bytes[2 * index]} << 8 | a.bytes[2 * index + 1]; }
+// The eight 16-bit groups of an address, read once.
+struct Groups {
+  unsigned value[8];
+  unsigned zeros;  // bit i set when group i is zero
+};
 
-bool GroupsAreZero(const Ipv6Address& a, int from, int to) {
+Groups ReadGroups(const Ipv6Address& a) {
+  Groups g{{}, 0};
+  for (int i = 0; i < 8; ++i) {
+    g.value[i] = unsigned{a.bytes[2 * i]} << 8 | a.bytes[2 * i + 1];
+    g.zeros |= unsigned{g.value[i] == 0} << i;
+  }
+  return g;
+}
+
+bool GroupsAreZero(const Groups& g, int from, int to) {
   for (int i = from; i < to; ++i) {
-    if (Group(a, i) != 0) return false;
+    if (g.value[i] != 0) return false;
   }
   return true;
 }
 
 // ISATAP always; IPv4-compatible, -mapped and -translated only when the tail's
 // upper half is not zero (so ::1 stays ::1).
-bool HasDottedTail(const Ipv6Address& a) {
-  if ((Group(a, 4) == 0 || Group(a, 4) == 0x0200) && Group(a, 5) == 0x5efe) return true;
-  if (Group(a, 6) == 0) return false;
-  const bool compatible = GroupsAreZero(a, 0, 6);
-  const bool mapped = GroupsAreZero(a, 0, 5) && Group(a, 5) == 0xffff;
-  const bool translated = GroupsAreZero(a, 0, 4) && Group(a, 4) == 0xffff && Group(a, 5) == 0;
+bool HasDottedTail(const Groups& g) {
+  if ((g.value[4] == 0 || g.value[4] == 0x0200) && g.value[5] == 0x5efe) return true;
+  if (g.value[6] == 0) return false;
+  const bool compatible = GroupsAreZero(g, 0, 6);
+  const bool mapped = GroupsAreZero(g, 0, 5) && g.value[5] == 0xffff;
+  const bool translated = GroupsAreZero(g, 0, 4) && g.value[4] == 0xffff && g.value[5] == 0;
   return compatible || mapped || translated;
 }
 
@@ -34,25 +48,48 @@ struct ZeroRun {
   int end;
 };
 
-// The longest run of two or more zero groups, the first of equal ones.
-ZeroRun LongestZeroRun(const Ipv6Address& a, int groupCount) {
-  ZeroRun best{-1, -1};
-  for (int i = 0; i < groupCount;) {
-    int j = i;
-    while (j < groupCount && Group(a, j) == 0) ++j;
-    if (j - i >= 2 && j - i > best.end - best.start) best = {i, j};
-    i = j > i ? j : i + 1;
+// For each set of zero groups (bit i for group i), its longest run of two or
+// more, the first of equal ones; {-1, -1} when there is none.
+constexpr std::array<ZeroRun, 256> kLongestZeroRuns = [] {
+  std::array<ZeroRun, 256> runs{};
+  for (unsigned zeros = 0; zeros < 256; ++zeros) {
+    ZeroRun best{-1, -1};
+    for (int i = 0; i < 8;) {
+      int j = i;
+      while (j < 8 && (zeros >> j & 1) != 0) ++j;
+      if (j - i >= 2 && j - i > best.end - best.start) best = {i, j};
+      i = j > i ? j : i + 1;
+    }
+    runs[zeros] = best;
   }
-  return best;
+  return runs;
+}();
+
+ZeroRun LongestZeroRun(const Groups& g, int groupCount) { return kLongestZeroRuns[g.zeros & ((1u << groupCount) - 1)]; }
+
+// Each byte as two lower-case hexadecimal digits.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (unsigned b = 0; b < 256; ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 15]};
+  return pairs;
+}();
+
+// A group without leading zeros.
+char* AppendHex(char* out, unsigned value) {
+  const std::array<char, 2>& high = kHexPairs[value >> 8];
+  const std::array<char, 2>& low = kHexPairs[value & 0xFF];
+  if (value >= 0x1000) *out++ = high[0];
+  if (value >= 0x100) *out++ = high[1];
+  if (value >= 0x10) *out++ = low[0];
+  *out++ = low[1];
+  return out;
 }
 
-char* AppendHex(char* out, unsigned value) {
-  static const char kDigits[] = "0123456789abcdef";
-  bool started = false;
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    const unsigned digit = value >> shift & 15;
-    started = started || digit != 0 || shift == 0;
-    if (started) *out++ = kDigits[digit];
+char* AppendGroups(char* out, const Groups& g, int from, int to) {
+  for (int i = from; i < to; ++i) {
+    if (i > from) *out++ = ':';
+    out = AppendHex(out, g.value[i]);
   }
   return out;
 }
@@ -69,22 +106,20 @@ char* AppendDecimal(char* out, unsigned long value) {
 }
 
 char* AppendAddress(char* out, const Ipv6Address& a) {
-  const bool dotted = HasDottedTail(a);
+  const Groups g = ReadGroups(a);
+  const bool dotted = HasDottedTail(g);
   const int groupCount = dotted ? 6 : 8;
-  const ZeroRun run = LongestZeroRun(a, groupCount);
-  const char* begin = out;
-  for (int i = 0; i < groupCount;) {
-    if (i == run.start) {
-      *out++ = ':';
-      *out++ = ':';
-      i = run.end;
-      continue;
-    }
-    if (out != begin && out[-1] != ':') *out++ = ':';
-    out = AppendHex(out, Group(a, i++));
+  const ZeroRun run = LongestZeroRun(g, groupCount);
+  if (run.start < 0) {
+    out = AppendGroups(out, g, 0, groupCount);
+  } else {
+    out = AppendGroups(out, g, 0, run.start);
+    *out++ = ':';
+    *out++ = ':';
+    out = AppendGroups(out, g, run.end, groupCount);
   }
   if (!dotted) return out;
-  if (out != begin && out[-1] != ':') *out++ = ':';
+  if (out[-1] != ':') *out++ = ':';
   for (int i = 12; i < 16; ++i) {
     if (i > 12) *out++ = '.';
     out = AppendDecimal(out, a.bytes[i]);
