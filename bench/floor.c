@@ -5,7 +5,6 @@
    the end.
 
    usage: floor PASSES LINES_PER_PASS BYTES_PER_PASS */
-#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -14,7 +13,18 @@ static long inputPosition, inputCount;
 static int lineFeedMayFollow;
 static char output[128];
 static long outputWaiting;
-static char passBytes[4096];
+static char passBytes[4096]; /* what the bytes are does not matter */
+
+/* A non-negative decimal argument, or -1. */
+static long Number(const char* text) {
+  long value = 0;
+  if (*text == '\0') return -1;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9' || value > 100000000) return -1;
+    value = value * 10 + (*text - '0');
+  }
+  return value;
+}
 
 static int Refill(void) {
   inputCount = read(0, input, sizeof input);
@@ -57,11 +67,10 @@ static int Put(const char* bytes, long count) {
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
-  const long passes = atol(argv[1]);
-  const long linesPerPass = atol(argv[2]);
-  const long bytesPerPass = atol(argv[3]);
-  if (bytesPerPass < 0 || bytesPerPass > (long)sizeof passBytes) return 2;
-  memset(passBytes, 'x', sizeof passBytes);
+  const long passes = Number(argv[1]);
+  const long linesPerPass = Number(argv[2]);
+  const long bytesPerPass = Number(argv[3]);
+  if (passes < 0 || linesPerPass < 0 || bytesPerPass < 0 || bytesPerPass > (long)sizeof passBytes) return 2;
   for (long pass = 0; pass < passes; ++pass) {
     for (long line = 0; line < linesPerPass; ++line) SkipLine();
     if (!Put(passBytes, bytesPerPass)) return 1;
