@@ -25,11 +25,10 @@ Groups ReadGroups(const Ipv6Address& a) {
   return g;
 }
 
-bool GroupsAreZero(const Groups& g, int from, int to) {
-  for (int i = from; i < to; ++i) {
-    if (g.value[i] != 0) return false;
-  }
-  return true;
+// Groups 0 to count - 1 all zero.
+bool LeadingGroupsAreZero(const Groups& g, int count) {
+  const unsigned bits = (1u << count) - 1;
+  return (g.zeros & bits) == bits;
 }
 
 // ISATAP always; IPv4-compatible, -mapped and -translated only when the tail's
@@ -37,9 +36,9 @@ bool GroupsAreZero(const Groups& g, int from, int to) {
 bool HasDottedTail(const Groups& g) {
   if ((g.value[4] == 0 || g.value[4] == 0x0200) && g.value[5] == 0x5efe) return true;
   if (g.value[6] == 0) return false;
-  const bool compatible = GroupsAreZero(g, 0, 6);
-  const bool mapped = GroupsAreZero(g, 0, 5) && g.value[5] == 0xffff;
-  const bool translated = GroupsAreZero(g, 0, 4) && g.value[4] == 0xffff && g.value[5] == 0;
+  const bool compatible = LeadingGroupsAreZero(g, 6);
+  const bool mapped = LeadingGroupsAreZero(g, 5) && g.value[5] == 0xffff;
+  const bool translated = LeadingGroupsAreZero(g, 4) && g.value[4] == 0xffff && g.value[5] == 0;
   return compatible || mapped || translated;
 }
 
