@@ -29,8 +29,8 @@ HandleResult StandardOutputHandle();
 OutputKind QueryOutputKind(SystemHandle handle);
 void CloseSystemHandle(SystemHandle handle);
 
-// Delivers what the Windows console would: on a POSIX terminal the Enter key
-// arrives as CR LF, as it does there.
+// Delivers what a Windows user's input would hold: off Windows a line ended by
+// a LF alone arrives as one ended by CR LF.
 TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_t capacity);
 // Writes all bytes or fails.
 TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count);

@@ -11,13 +11,14 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "linux_line_ends.h"
 
 extern "C" char __executable_start;  // provided by the linker
 
 namespace platform {
 namespace {
 
-bool gInputIsTerminal = false;
+PendingInput gPendingInput;
 
 std::uint32_t WindowsErrorCode(int error) {
   switch (error) {
@@ -56,24 +57,9 @@ ssize_t ReadRetrying(int fd, std::uint8_t* buffer, std::size_t capacity) {
   }
 }
 
-// The terminal gives LF for Enter where the Windows console gives CR LF.
-std::uint32_t ExpandTerminalLineEnds(std::uint8_t* buffer, std::uint32_t count) {
-  std::uint32_t lineFeeds = 0;
-  for (std::uint32_t i = 0; i < count; ++i) lineFeeds += buffer[i] == '\n';
-  std::uint32_t to = count + lineFeeds;
-  for (std::uint32_t from = count; from-- > 0;) {
-    buffer[--to] = buffer[from];
-    if (buffer[from] == '\n') buffer[--to] = '\r';
-  }
-  return count + lineFeeds;
-}
-
 }  // namespace
 
-HandleResult StandardInputHandle() {
-  gInputIsTerminal = isatty(STDIN_FILENO) == 1;
-  return {STDIN_FILENO, 0};
-}
+HandleResult StandardInputHandle() { return {STDIN_FILENO, 0}; }
 
 HandleResult StandardOutputHandle() {
   // A reader that has gone must fail the write, not kill the program.
@@ -93,13 +79,17 @@ OutputKind QueryOutputKind(SystemHandle handle) {
 
 void CloseSystemHandle(SystemHandle handle) { close(static_cast<int>(handle)); }
 
+// Every kind of input alike: a terminal, a pipe, a file or a socket.
 TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_t capacity) {
-  // Leave room to expand every byte of a terminal read into two.
-  const std::uint32_t ask = gInputIsTerminal ? capacity / 2 : capacity;
-  const ssize_t got = ReadRetrying(static_cast<int>(handle), buffer, ask);
-  if (got < 0) return {0, WindowsErrorCode(errno)};
-  const auto count = static_cast<std::uint32_t>(got);
-  return {gInputIsTerminal ? ExpandTerminalLineEnds(buffer, count) : count, 0};
+  PendingInput& pending = gPendingInput;
+  if (pending.position == pending.count) {
+    const ssize_t got =
+        ReadRetrying(static_cast<int>(handle), pending.bytes, std::min<std::size_t>(capacity, sizeof pending.bytes));
+    if (got < 0) return {0, WindowsErrorCode(errno)};
+    pending.position = 0;
+    pending.count = static_cast<std::uint32_t>(got);
+  }
+  return {DeliverWithWindowsLineEnds(pending, buffer, capacity), 0};
 }
 
 TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count) {

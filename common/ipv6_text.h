@@ -8,6 +8,8 @@
 // 16 bytes in network byte order; byte 0 is the most significant.
 struct Ipv6Address {
   std::uint8_t bytes[16];
+
+  bool operator==(const Ipv6Address&) const = default;
 };
 
 inline constexpr std::int32_t kStatusSuccess = 0;

@@ -1,6 +1,9 @@
 // Holds the project's own IPv6 text layer to the Windows system functions, in
 // one process under Wine: a fixed table of texts, then seeded random texts and
-// addresses. Prints every difference; exits 1 if there is one.
+// addresses. Every output of the parser is compared, after a rejected text
+// too: each call starts from the same sentinel bytes on both sides, so that an
+// output left untouched and one written as zero are told apart. Prints every
+// difference; exits 1 if there is one.
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -19,6 +22,7 @@ std::int32_t LayerIpv6AddressToString(const Ipv6Address* address, std::uint32_t 
 namespace {
 
 int gDifferences = 0;
+long gRejected = 0;
 
 void Report(const std::string& what) {
   if (++gDifferences <= 50) std::printf("%s\n", what.c_str());
@@ -47,23 +51,41 @@ void CompareFormat(const Ipv6Address& a, std::uint32_t scopeId, std::uint16_t po
   }
 }
 
+// The parser's status and its three outputs, from sentinel values.
+struct ParseResult {
+  std::int32_t status;
+  Ipv6Address address;
+  std::uint32_t scopeId;
+  std::uint16_t port;
+
+  bool operator==(const ParseResult&) const = default;
+};
+
+template <typename Parser>
+ParseResult ParseFromSentinels(Parser parse, const std::string& text) {
+  ParseResult result{};
+  for (int i = 0; i < 16; ++i) result.address.bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+  result.scopeId = 0xC5C5C5C5;
+  result.port = 0xE7E7;
+  result.status = parse(text.c_str(), &result.address, &result.scopeId, &result.port);
+  return result;
+}
+
+std::string Describe(const ParseResult& r) {
+  return (r.status == 0 ? "accepts " : "rejects ") + Hex(r.address) + " scope " + std::to_string(r.scopeId) + " port " +
+         std::to_string(r.port);
+}
+
 void CompareParse(const std::string& text) {
-  Ipv6Address systemAddress{};
-  Ipv6Address layerAddress{};
-  std::uint32_t systemScope = 0, layerScope = 0;
-  std::uint16_t systemPort = 0, layerPort = 0;
-  const bool systemOk = RtlIpv6StringToAddressExA(text.c_str(), &systemAddress, &systemScope, &systemPort) == 0;
-  const bool layerOk = LayerIpv6StringToAddress(text.c_str(), &layerAddress, &layerScope, &layerPort) == 0;
-  // After a rejected text only the status is part of the contract.
-  if (systemOk != layerOk || (systemOk && (std::memcmp(&systemAddress, &layerAddress, 16) != 0 ||
-                                           systemScope != layerScope || systemPort != layerPort))) {
-    Report("parse \"" + text + "\": system " + (systemOk ? "accepts " + Hex(systemAddress) : "rejects") + ", layer " +
-           (layerOk ? "accepts " + Hex(layerAddress) : "rejects"));
+  const ParseResult system = ParseFromSentinels(RtlIpv6StringToAddressExA, text);
+  const ParseResult layer = ParseFromSentinels(LayerIpv6StringToAddress, text);
+  if (!(system == layer)) Report("parse \"" + text + "\": system " + Describe(system) + ", layer " + Describe(layer));
+  if (system.status != 0) {
+    ++gRejected;
+    return;
   }
-  if (systemOk) {
-    CompareFormat(systemAddress, 0, 0);
-    CompareFormat(systemAddress, systemScope, systemPort);
-  }
+  CompareFormat(system.address, 0, 0);
+  CompareFormat(system.address, system.scopeId, system.port);
 }
 
 // Addresses rich in the shapes the formatter treats specially.
@@ -76,6 +98,105 @@ Ipv6Address RandomAddress(std::mt19937& random) {
     a.bytes[2 * g + 1] = static_cast<std::uint8_t>(value);
   }
   return a;
+}
+
+std::string Pick(std::mt19937& random, const std::vector<std::string>& choices) {
+  return choices[random() % choices.size()];
+}
+
+std::string RandomGroup(std::mt19937& random) {
+  static const char kDigits[] = "0123456789abcdefABCDEF";
+  std::string group = random() % 8 == 0 ? Pick(random, {"0x", "0X", "00x", "0"}) : "";
+  const int digits = 1 + static_cast<int>(random() % (random() % 6 == 0 ? 12 : 4));
+  for (int i = 0; i < digits; ++i) group += kDigits[random() % (random() % 2 == 0 ? 10 : 22)];
+  return group;
+}
+
+std::string RandomDottedPart(std::mt19937& random) {
+  switch (random() % 6) {
+    case 0: return Pick(random, {"0", "00", "000", "0000", "255", "256", "299", "999", "1000", "", "-1", "0x1"});
+    case 1: return std::to_string(random() % 100000);
+    default: return std::to_string(random() % 256);
+  }
+}
+
+std::string RandomDottedTail(std::mt19937& random) {
+  const int parts = random() % 5 == 0 ? 1 + static_cast<int>(random() % 6) : 4;
+  std::string tail;
+  for (int i = 0; i < parts; ++i) tail += (i > 0 ? "." : "") + RandomDottedPart(random);
+  if (random() % 8 == 0) tail += ".";
+  return tail;
+}
+
+// Up to nine groups with "::" in none, one or two places, and now and then a
+// dotted tail: every shape of the address part, good or bad.
+std::string RandomAddressPart(std::mt19937& random) {
+  const int groups = static_cast<int>(random() % 10);
+  const int gap = random() % 3 == 0 ? -1 : static_cast<int>(random() % (groups + 1));
+  const int secondGap = random() % 12 == 0 ? static_cast<int>(random() % (groups + 1)) : -1;
+  const bool dotted = random() % 4 == 0;
+  std::string text;
+  for (int g = 0; g <= groups; ++g) {
+    if (g == gap || g == secondGap) {
+      text += "::";
+    } else if (g > 0 && g < groups) {
+      text += random() % 40 == 0 ? Pick(random, {":::", "", ";"}) : ":";
+    }
+    if (g == groups) break;
+    text += g == groups - 1 && dotted ? RandomDottedTail(random) : RandomGroup(random);
+  }
+  return text;
+}
+
+std::string RandomScope(std::mt19937& random) {
+  return "%" + (random() % 4 == 0 ? Pick(random, {"", "0", "00", "01", "4294967295", "4294967296", "99999999999", "x",
+                                                  "%1", "1x", "-1", " 1"})
+                                  : std::to_string(random() % 100000));
+}
+
+// A port in any notation, its digits drawn from every base's range.
+std::string RandomPortDigits(std::mt19937& random) {
+  static const char kDigits[] = "0123456789abcdefABCDEF";
+  std::string port = Pick(random, {"", "", "0", "00", "0x", "0X", "0x0", "x"});
+  const int digits = static_cast<int>(random() % 7);
+  for (int i = 0; i < digits; ++i) port += kDigits[random() % (random() % 2 == 0 ? 10 : 22)];
+  return port;
+}
+
+std::string RandomPort(std::mt19937& random) {
+  switch (random() % 3) {
+    case 0:
+      return ":" + Pick(random, {"", "0", "00", "080", "0x", "0x10", "0X1fFf", "0xffff", "0x10000", "65535", "65536",
+                                 "0177777", "0200000", "1x", " 1", "-1", ":1"});
+    case 1: return ":" + RandomPortDigits(random);
+    default: return ":" + std::to_string(random() % 70000);
+  }
+}
+
+// Brackets in place, missing, doubled or misplaced around the address part.
+std::string WithScopeAndPort(std::mt19937& random, std::string text) {
+  if (random() % 3 == 0) text += RandomScope(random);
+  switch (random() % 8) {
+    case 0: return "[" + text + "]" + RandomPort(random);
+    case 1: return "[" + text + "]";
+    case 2: return "[" + text;
+    case 3: return text + "]" + (random() % 2 == 0 ? RandomPort(random) : "");
+    case 4: return Pick(random, {"[[", "[ ", " [", "]"}) + text + Pick(random, {"]", "]]", "] ", ""});
+    default: return text;
+  }
+}
+
+// A valid or nearly valid text, then a blank, a stray character, a cut or
+// nothing at all.
+std::string RandomShapedText(std::mt19937& random) {
+  std::string text = WithScopeAndPort(random, RandomAddressPart(random));
+  static const char kStray[] = " \t.:%[]xXg-+0f9";
+  switch (random() % 6) {
+    case 0: text.insert(random() % (text.size() + 1), 1, kStray[random() % (sizeof kStray - 1)]); break;
+    case 1: text.resize(random() % (text.size() + 1)); break;
+    default: break;
+  }
+  return text;
 }
 
 std::string FormattedWithNoise(const Ipv6Address& a, std::mt19937& random) {
@@ -110,31 +231,11 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
-// A bracketed address with a scope and a port in any notation, valid or not.
-std::string RandomScopeAndPort(const Ipv6Address& a, std::mt19937& random) {
-  static const char* const kPrefixes[] = {"", "", "0", "00", "0x", "0X", "0x0", "x"};
-  static const char kDigits[] = "0123456789abcdefABCDEF";
-  char text[256];
-  std::uint32_t length = sizeof text;
-  RtlIpv6AddressToStringExA(&a, 0, 0, text, &length);
-  std::string s = "[";
-  s.append(text);
-  if (random() % 2 == 0) {
-    s.append("%").append(kPrefixes[random() % 4]);
-    s.append(std::to_string(random() % 5000000000ul));
-  }
-  s.append("]:");
-  s += kPrefixes[random() % std::size(kPrefixes)];
-  const int digits = static_cast<int>(random() % 7);
-  for (int i = 0; i < digits; ++i) s += kDigits[random() % (random() % 2 == 0 ? 10 : 22)];
-  return s;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::printf("usage: ipv6_text_compare TABLE [RANDOM_CASES]\n");
+    std::printf("usage: ipv6_text_compare TABLE [RANDOM_CASES [SEED]]\n");
     return 2;
   }
   const long randomCases = argc > 2 ? std::atol(argv[2]) : 100000;
@@ -152,14 +253,16 @@ int main(int argc, char** argv) {
     std::printf("cannot open %s\n", argv[1]);
     return 2;
   }
-  std::mt19937 random(20261222);
-  for (long i = 0; i < randomCases; ++i, compared += 4) {
+  std::mt19937 random(argc > 3 ? static_cast<std::uint32_t>(std::atol(argv[3])) : 20261222u);
+  for (long i = 0; i < randomCases; ++i, compared += 6) {
     const Ipv6Address a = RandomAddress(random);
     CompareFormat(a, 0, 0);
     CompareParse(FormattedWithNoise(a, random));
     CompareParse(RandomText(random));
-    CompareParse(RandomScopeAndPort(a, random));
+    CompareParse(RandomShapedText(random));
+    CompareParse(RandomShapedText(random));
+    CompareParse(WithScopeAndPort(random, FormattedWithNoise(a, random)));
   }
-  std::printf("%ld compared, %d differences\n", compared, gDifferences);
+  std::printf("%ld compared, %ld of them rejected texts, %d differences\n", compared, gRejected, gDifferences);
   return gDifferences == 0 ? 0 : 1;
 }

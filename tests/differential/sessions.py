@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Seeded sessions of both programs, run through the Linux and the Windows
-build and compared byte for byte.
+build and compared byte for byte, with no difference allowed.
 
-The one difference allowed is the report after an IPv6 address text that the
-parser rejects: the Windows parser leaves partial results there.
+The Linux build reads a LF that no CR comes before as a line end, where the
+Windows build takes it into the answer; so the Windows build gets each session
+with such a LF written as CR LF, and must give the same bytes.
 """
 import argparse
 import concurrent.futures
@@ -46,6 +47,8 @@ def ipv6_text(rng):
 
 
 def noisy(rng, text):
+    if rng.random() < 0.1:
+        text = text[:rng.randrange(len(text) + 1)]
     if rng.random() < 0.15 and text:
         at = rng.randrange(len(text) + 1)
         text = text[:at] + pick(rng, " ", "\t", ":", ".", "%", "g", "[", "]", "\0", "\x1a") + text[at:]
@@ -86,10 +89,17 @@ def yes_no(rng):
 
 
 def join(rng, answers):
-    data = b"".join(a.encode("latin-1") + rng.choice(LINE_ENDS) for a in answers)
+    # Some sessions as a Linux file or script writes them, each line ended by a LF.
+    ends = [b"\n"] if rng.random() < 0.2 else LINE_ENDS
+    data = b"".join(a.encode("latin-1") + rng.choice(ends) for a in answers)
     if rng.random() < 0.1:
         data = data[:rng.randrange(len(data) + 1)]
     return data
+
+
+def as_windows_lines(data):
+    """The session as a Windows user types it: a Linux line end as CR LF."""
+    return re.sub(rb"(?<!\r)\n", b"\r\n", data)
 
 
 def vantrel_session(rng):
@@ -101,12 +111,6 @@ def morlet_session(rng):
     for last in [False] * rng.randint(0, 3) + [True]:
         answers += [ipv4_answer(rng), mask_answer(rng), yes_no(rng), "no" if last else pick(rng, "y", "yes", "Ok y")]
     return join(rng, answers)
-
-
-def first_line(data):
-    """The address text as the program hands it to the parser."""
-    data = data.split(b"\x1a")[0]
-    return data.split(b"\r")[0].split(b"\0")[0]
 
 
 def run(command, data):
@@ -126,8 +130,7 @@ def main():
     args = parser.parse_args()
     native = {"vantrel": os.path.join(args.native, "ipv6", "vantrel"),
               "morlet": os.path.join(args.native, "ipv4", "morlet")}
-    status_tool = os.path.join(args.native, "tests", "ipv6_text_status")
-    if not all(os.path.exists(p) for p in [*native.values(), status_tool]):
+    if not all(os.path.exists(p) for p in native.values()):
         print(f"native build missing in {args.native}: skipped")
         return 77
     windows = {"vantrel": [args.emulator, os.path.join(args.windows, "ipv6", "vantrel.exe")],
@@ -136,30 +139,21 @@ def main():
     rng = random.Random(args.seed)
     sessions = [("vantrel", vantrel_session(rng)) for _ in range(args.count)]
     sessions += [("morlet", morlet_session(rng)) for _ in range(args.count)]
-    texts = b"".join(first_line(data) + b"\0" for kind, data in sessions if kind == "vantrel")
-    accepted = iter(subprocess.run([status_tool], input=texts, capture_output=True, check=True).stdout)
-    rejected_text = {i: next(accepted) == ord("0") for i, (kind, _) in enumerate(sessions) if kind == "vantrel"}
 
-    def compare(item):
-        index, (kind, data) = item
-        linux, windows_run = run([native[kind]], data), run(windows[kind], data)
+    def compare(session):
+        kind, data = session
+        linux, windows_run = run([native[kind]], data), run(windows[kind], as_windows_lines(data))
         if linux == windows_run and not linux[1]:
-            return "same"
-        allowed = (kind == "vantrel" and rejected_text[index] and linux[2] == windows_run[2] and not linux[1]
-                   and not windows_run[1] and linux[0].endswith(b"Press enter to exit...\r\n")
-                   and windows_run[0].endswith(b"Press enter to exit...\r\n"))
-        if allowed:
-            return "allowed"
+            return True
         print(f"DIFFERENT {kind} input {data!r}\n  linux   {linux!r}\n  windows {windows_run!r}")
-        return "different"
+        return False
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-        outcomes = list(pool.map(compare, enumerate(sessions)))
-    same, allowed, different = (outcomes.count(k) for k in ("same", "allowed", "different"))
-    print(f"{len(sessions)} sessions compared: {same} the same, {allowed} differ after a rejected IPv6 text, "
-          f"{different} differ otherwise")
-    print(f"{same + allowed} passed, {different} failed")
-    return 1 if different else 0
+        outcomes = list(pool.map(compare, sessions))
+    same = outcomes.count(True)
+    print(f"{len(sessions)} sessions compared: {same} the same, {len(sessions) - same} different")
+    print(f"{same} passed, {len(sessions) - same} failed")
+    return 0 if same == len(sessions) else 1
 
 
 if __name__ == "__main__":

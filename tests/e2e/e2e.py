@@ -19,32 +19,35 @@ TIMEOUT_SECONDS = 60
 
 
 class Case:
-    def __init__(self, name, stdin, stdout, exit_code=0, to_file=False):
+    def __init__(self, name, stdin, stdout, exit_code=0, to_file=False, from_file=False):
         self.name = name
         self.stdin = stdin
         self.stdout = stdout
         self.exit_code = exit_code
         self.to_file = to_file  # standard output a regular file instead of a pipe
+        self.from_file = from_file  # standard input a regular file: every read but the last gets 128 bytes
 
 
 def masked(output):
     return PLACE.sub(b" at XXXXXXXX.\n", output)
 
 
-def run(command, stdin, to_file=False):
+def run(command, stdin, to_file=False, from_file=False):
     """Returns (stdout, stderr, exit code) of one run."""
-    if not to_file:
-        done = subprocess.run(command, input=stdin, capture_output=True, timeout=TIMEOUT_SECONDS)
-        return done.stdout, done.stderr, done.returncode
-    with tempfile.TemporaryFile() as out:
-        done = subprocess.run(command, input=stdin, stdout=out, stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+    with tempfile.TemporaryFile() as source, tempfile.TemporaryFile() as out:
+        if from_file:
+            source.write(stdin)
+            source.seek(0)
+        done = subprocess.run(command, input=None if from_file else stdin, stdin=source if from_file else None,
+                              stdout=out if to_file else subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=TIMEOUT_SECONDS)
         out.seek(0)
-        return out.read(), done.stderr, done.returncode
+        return (out.read() if to_file else done.stdout), done.stderr, done.returncode
 
 
 def check(command, case):
     """Returns a description of what differs, or None."""
-    stdout, stderr, code = run(command, case.stdin, case.to_file)
+    stdout, stderr, code = run(command, case.stdin, case.to_file, case.from_file)
     problems = []
     if masked(stdout) != masked(case.stdout):
         problems.append(f"stdout:\n  got  {stdout!r}\n  want {case.stdout!r}")

@@ -26,9 +26,21 @@ R_EMPTY = report("255.255.255.255", "0.0.0.0", "255.255.255.255", "255.255.255.2
 PASS = ADDRESS + MASK
 
 
-def cases(module):
-    del module  # no failure report arises from typed answers
+def linux_line_end_cases():
+    """The Linux build reads a LF alone as the line end a Windows user types."""
     return [
+        Case("LF line ends", b"192.168.1.77\n24\nyes\n192.168.1.77\n20\nno\n", PASS + R24 + AGAIN + PASS + R20 + AGAIN),
+        Case("mixed line ends", b"192.168.1.77\r24\nyes\r\n192.168.1.77\n20\r\nno\n",
+             PASS + R24 + AGAIN + PASS + R20 + AGAIN),
+        # The 128-byte read ends at the CR; its LF starts the next read and still belongs to it.
+        Case("CR and LF in two reads", b"192.168.1.77" + b" " * 115 + b"\r\n24\r\nno\r\n", PASS + R24 + AGAIN,
+             from_file=True),
+    ]
+
+
+def cases(module):
+    windows = module.endswith(".exe")  # only the Windows build takes a LF alone into an answer
+    return (linux_line_end_cases() if not windows else []) + [
         Case("one pass", answers(b"192.168.1.77", b"24", b"no"), PASS + R24 + AGAIN),
         Case("one pass to a file", answers(b"192.168.1.77", b"24", b"no"), PASS + R24 + AGAIN, to_file=True),
         Case("several passes", answers(b"192.168.1.77", b"24", b"yes", b"192.168.1.77", b"255.255.240.0", b"Maybe",
@@ -75,7 +87,8 @@ def cases(module):
              AGAIN),
         Case("Ctrl+Z ends the input", b"192.168.1.77\r\n24\r\ny\x1ayes\r\n", PASS + R24 + AGAIN + PASS + R_EMPTY +
              AGAIN),
-        # One long address answer; the parser stops at the first LF, a blank to it.
-        Case("LF line ends make one long answer", b"192.168.1.77\n24\nno\n", PASS + R32 + AGAIN),
+        # On Windows one long address answer; the parser stops at the first LF, a blank to it.
+        Case("LF line ends as a Windows program reads them", b"192.168.1.77\n24\nno\n",
+             PASS + (R32 if windows else R24) + AGAIN),
         Case("yes after a NUL does not count", b"192.168.1.77\r\n24\r\nno\x00yes\r\n", PASS + R24 + AGAIN),
     ]

@@ -45,12 +45,34 @@ ZERO_64 = report("::", ZERO_LONG, ZERO_IDS, "ffff:ffff:ffff:ffff::", "::ffff:fff
 ZERO_0 = report("::", ZERO_LONG, ZERO_IDS, "::", ALL_ONES, "::", ALL_ONES, "Overflow")
 
 
+DB8_1_0 = report("2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
+                 "::", ALL_ONES, "::", ALL_ONES, "Overflow")
+
+
 def session(address, prefix, closing=b"\r\n"):
     return address + b"\r\n" + prefix + b"\r\n" + closing
 
 
-def cases(module):
+def linux_line_end_cases():
+    """The Linux build reads a LF alone as the line end a Windows user types."""
+    def ends(*line_ends):
+        answers = [b"2001:db8::1", b"64", b""]
+        return b"".join(answer + end for answer, end in zip(answers, line_ends))
+    same_report = QUESTIONS + DB8_1_64 + CLOSING
     return [
+        Case("LF line ends", ends(b"\n", b"\n", b"\n"), same_report),
+        Case("CR line ends", ends(b"\r", b"\r", b"\r"), same_report),
+        Case("mixed line ends", ends(b"\n", b"\r\n", b"\r"), same_report),
+        Case("LF line ends from a file", ends(b"\n", b"\n", b"\n"), same_report, from_file=True),
+        Case("a LF-only answer, then the end", b"2001:db8::1\n", QUESTIONS + DB8_1_0 + CLOSING),
+        # The 128-byte read ends at the CR; its LF starts the next read and still belongs to it.
+        Case("CR and LF in two reads", b"2001:db8::1" + b" " * 116 + b"\r\n64\r\n\r\n", same_report, from_file=True),
+    ]
+
+
+def cases(module):
+    windows = module.endswith(".exe")
+    return (linux_line_end_cases() if not windows else []) + [
         Case("documentation address /64", session(b"2001:db8:85a3::8a2e:370:7334", b"64"),
              QUESTIONS + DOC_64 + CLOSING),
         Case("same run to a file", session(b"2001:db8:85a3::8a2e:370:7334", b"64"), QUESTIONS + DOC_64 + CLOSING,
@@ -117,8 +139,10 @@ def cases(module):
             "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
             "::", ALL_ONES, "::", ALL_ONES, "Overflow") + CLOSING),
         Case("Ctrl+Z ends the input", b"2001:db8::1\r\n64\x1a\r\n", QUESTIONS + DB8_1_64 + CLOSING),
-        # Without CR the whole input is one address answer, which the parser rejects.
-        Case("LF line ends", b"host\n64\n\n", QUESTIONS + ZERO_0 + CLOSING),
+        # On Windows a LF alone is no line end: the whole input is one address answer, which the
+        # parser rejects at the first LF, with the address read so far.
+        Case("LF line ends as a Windows program reads them", b"2001:db8::1\n64\n\n",
+             QUESTIONS + (DB8_1_0 if windows else DB8_1_64) + CLOSING),
         Case("prefix is no number", session(b"2001:db8::1", b"abc"), QUESTIONS + failure(module), 1),
         Case("letters after the prefix", session(b"2001:db8::1", b"64abc"), QUESTIONS + failure(module), 1),
         Case("prefix out of range", session(b"2001:db8::1", b"2147483648"), QUESTIONS + failure(module), 1),

@@ -1,5 +1,6 @@
 // The line and integer readers over arbitrary byte streams, read in chunks of
-// any size, held to a plain model that sees the whole input at once.
+// any size, held to a plain model that sees the whole input at once; with the
+// Linux seam's line ends, the model first writes each bare LF as CR LF.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -78,16 +79,28 @@ struct Model {
   }
 };
 
+// The whole input as the Linux seam delivers it.
+std::string WithWindowsLineEnds(const std::string& in) {
+  std::string out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) out += '\r';
+    out += in[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   fake_console::Script script;
   script.readChunk = 1 + data[0] % 128;
+  script.linuxLineEnds = data[0] >= 128;
   const std::uint8_t pattern = data[1];
   script.input.assign(reinterpret_cast<const char*>(data + 2), size - 2);
   Model model;
-  model.in = script.input.substr(0, script.input.find('\x1a'));
+  model.in = script.linuxLineEnds ? WithWindowsLineEnds(script.input) : script.input;
+  model.in = model.in.substr(0, model.in.find('\x1a'));
 
   std::vector<std::string> real;
   std::vector<std::string> expected;

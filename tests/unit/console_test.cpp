@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
+
+#include "linux_line_ends.h"
 
 #include "console_fixture.h"
 
@@ -53,6 +56,57 @@ TEST(ReadLine, JoinsLinesAcrossReadsOfAnySize) {
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"ab", longLine, "cd", ""})) << "chunk " << chunk;
   }
+}
+
+// Off Windows a LF that no CR comes before is the line end CR LF; read in
+// chunks of every size, so that a CR and its LF fall into different reads.
+TEST(ReadLine, LinuxSeamReadsALoneLineFeedAsALineEnd) {
+  const LineCase cases[] = {
+      {"abc\n", {"abc", ""}},
+      {"abc\r\n", {"abc", ""}},
+      {"\n\nx\n", {"", "", "x"}},
+      {"a\r\n\nb\n", {"a", "", "b"}},  // the LF after a CR belongs to it, the next one ends a line
+      {"a\rb\n", {"a", "b", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\nx", {"", "x"}},  // a LF as the very first byte
+      {"ab\n\x1a\ncd\n", {"ab", "", ""}},
+      {std::string("x\0y\n", 4), {std::string("x\0y", 3), ""}},
+  };
+  for (const LineCase& c : cases) {
+    for (const std::uint32_t chunk : {1u, 2u, 3u, 128u}) {
+      fake_console::Script script;
+      script.input = c.input;
+      script.readChunk = chunk;
+      script.linuxLineEnds = true;
+      std::vector<std::string> lines;
+      RunWithConsole(script, [&] {
+        for (std::size_t i = 0; i < c.lines.size(); ++i) lines.push_back(ReadText());
+      });
+      EXPECT_EQ(lines, c.lines) << "input: " << c.input << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(DeliverWithWindowsLineEnds, KeepsACarriageReturnAcrossReadsAndFitsAnyRoom) {
+  PendingInput pending{};
+  std::uint8_t buffer[4];
+  const auto deliver = [&](const std::string& bytes, std::uint32_t room) {
+    std::memcpy(pending.bytes, bytes.data(), bytes.size());
+    pending.position = 0;
+    pending.count = static_cast<std::uint32_t>(bytes.size());
+    std::string out;
+    while (pending.position < pending.count) {
+      const std::uint32_t got = DeliverWithWindowsLineEnds(pending, buffer, room);
+      EXPECT_GT(got, 0u);
+      out.append(reinterpret_cast<const char*>(buffer), got);
+    }
+    return out;
+  };
+  EXPECT_EQ(deliver("ab\r", 4), "ab\r");
+  EXPECT_EQ(deliver("\ncd", 4), "\ncd");  // the LF of the CR that ended the last read
+  EXPECT_EQ(deliver("\n", 4), "\r\n");
+  EXPECT_EQ(deliver("x\n\n", 1), "x\r\n\r\n");  // room for one byte at a time
+  EXPECT_EQ(deliver("abc\n", 4), "abc\r\n");    // the CR fills the room, the LF comes next
 }
 
 TEST(ReadLine, StopsReadingOnceTheInputHasEnded) {

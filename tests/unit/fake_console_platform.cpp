@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
+#include "linux_line_ends.h"
+
 namespace fake_console {
 namespace {
 
 Script gScript;
 Observed gSeen;
 std::size_t gInputPosition;
+PendingInput gPending;
+
+platform::TransferResult ReadScript(std::uint8_t* buffer, std::uint32_t capacity) {
+  const std::size_t left = gScript.input.size() - gInputPosition;
+  if (left == 0 && gScript.readError != 0) return {0, gScript.readError};
+  const auto count = static_cast<std::uint32_t>(std::min<std::size_t>({left, capacity, gScript.readChunk}));
+  std::memcpy(buffer, gScript.input.data() + gInputPosition, count);
+  gInputPosition += count;
+  return {count, 0};
+}
 
 }  // namespace
 
@@ -16,6 +28,7 @@ void Start(const Script& script) {
   gScript = script;
   gSeen = {};
   gInputPosition = 0;
+  gPending = {};
 }
 
 const Observed& Seen() { return gSeen; }
@@ -24,7 +37,6 @@ const Observed& Seen() { return gSeen; }
 
 namespace platform {
 
-using fake_console::gInputPosition;
 using fake_console::gScript;
 using fake_console::gSeen;
 
@@ -37,12 +49,15 @@ void CloseSystemHandle(SystemHandle handle) {
 
 TransferResult ReadBytes(SystemHandle, std::uint8_t* buffer, std::uint32_t capacity) {
   ++gSeen.reads;
-  const std::size_t left = gScript.input.size() - gInputPosition;
-  if (left == 0 && gScript.readError != 0) return {0, gScript.readError};
-  const auto count = static_cast<std::uint32_t>(std::min<std::size_t>({left, capacity, gScript.readChunk}));
-  std::memcpy(buffer, gScript.input.data() + gInputPosition, count);
-  gInputPosition += count;
-  return {count, 0};
+  if (!gScript.linuxLineEnds) return fake_console::ReadScript(buffer, capacity);
+  PendingInput& pending = fake_console::gPending;
+  if (pending.position == pending.count) {
+    const TransferResult read = fake_console::ReadScript(pending.bytes, std::min<std::uint32_t>(capacity, 128));
+    if (read.error != 0) return read;
+    pending.position = 0;
+    pending.count = read.bytes;
+  }
+  return {DeliverWithWindowsLineEnds(pending, buffer, capacity), 0};
 }
 
 TransferResult WriteBytes(SystemHandle, const std::uint8_t* bytes, std::uint32_t count) {

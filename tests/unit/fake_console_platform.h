@@ -16,7 +16,8 @@ struct ProgramEnded {
 
 struct Script {
   std::string input;
-  std::uint32_t readChunk = 128;  // most bytes one read delivers
+  std::uint32_t readChunk = 128;  // most bytes one read of the system delivers
+  bool linuxLineEnds = false;     // the reads pass through the Linux seam's line-end rule
   std::uint32_t readError = 0;    // returned once the input is used up, instead of the end
   std::uint32_t writeError = 0;   // every write fails with it
   std::uint32_t inputHandleError = 0;
