@@ -5,3 +5,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
 else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /)
 endif()
+
+# The generators read the date of their own headers (the .deb's ar members)
+# from the environment.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_PACKAGE_DATE_EPOCH})

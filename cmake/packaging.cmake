@@ -1,34 +1,75 @@
 # Install rules and CPack packages: a ZIP for Windows; a .tar.gz and a .deb,
-# with the manual pages, for Linux.
+# with the manual pages, for Linux. Every package is reproducible: the same
+# commit gives the same bytes in any folder, at any time, for any user.
+
+# Placeholders until the team has a contact address and a homepage of its own;
+# every package document takes them from here.
+set(PACKAGE_CONTACT "The subnet calculators authors <subnet-calculators@example.org>")
+set(PACKAGE_HOMEPAGE "https://example.org/subnet-calculators")
+
+# Every date in the packages: SOURCE_DATE_EPOCH when given, else the last commit's.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(PACKAGE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE PACKAGE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_failed)
+  if(git_failed OR PACKAGE_DATE_EPOCH STREQUAL "")
+    message(FATAL_ERROR "No SOURCE_DATE_EPOCH and no git commit to take the packages' date from")
+  endif()
+endif()
+
 set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The vantrel and morlet developers")
-set(CPACK_PACKAGE_CONTACT "The vantrel and morlet developers <subnet-calculators@example.org>")
+set(CPACK_PACKAGE_VENDOR "The subnet calculators authors")
+set(CPACK_PACKAGE_CONTACT ${PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IPv6 and IPv4 subnet calculators for the console")
 set(CPACK_PACKAGE_DESCRIPTION "vantrel works out the subnet of an IPv6 address and prefix length, morlet
 that of an IPv4 address and a mask or prefix length. Both print the subnet
 mask, wildcard mask, first and last address and the host count.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_dates.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_checksums.cmake)
+set(CPACK_PACKAGE_DATE_EPOCH ${PACKAGE_DATE_EPOCH})
+# Folders CPack makes itself, whatever the packer's umask; owners root where
+# CPack can set them (CMake 4.3 and later for the archives).
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_ARCHIVE_UID 0)
+set(CPACK_ARCHIVE_GID 0)
+
+# The licence text as a Debian copyright file's paragraph: each line indented
+# by one blank, an empty line as a lone point.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^MIT License\n\nCopyright[^\n]*\n\n" "" licence "${licence}")
+string(STRIP "${licence}" licence)
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " LICENSE_PARAGRAPH " ${licence}")
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-windows-x86_64)
   # Notepad on an older Windows shows a text only with CR LF line ends.
-  file(READ ${PROJECT_SOURCE_DIR}/docs/README.txt readme)
-  string(REPLACE "\n" "\r\n" readme "${readme}")
-  string(CONFIGURE "${readme}" readme @ONLY)
-  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${readme}")
-  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+  foreach(text README LICENSE)
+    if(text STREQUAL README)
+      file(READ ${PROJECT_SOURCE_DIR}/docs/README.txt content)
+      string(CONFIGURE "${content}" content @ONLY)
+    else()
+      file(READ ${PROJECT_SOURCE_DIR}/LICENSE content)
+    endif()
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${CMAKE_BINARY_DIR}/${text}.txt "${content}")
+    install(FILES ${CMAKE_BINARY_DIR}/${text}.txt DESTINATION .)
+  endforeach()
 else()
   set(CPACK_GENERATOR "TGZ;DEB")
   set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-linux-x86_64)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/subnet-calculators")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PACKAGE_HOMEPAGE})
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
 
   # Manual pages and the Debian documents, compressed as Debian wants them.
   set(doc_files)
@@ -37,6 +78,7 @@ else()
     list(APPEND doc_files ${CMAKE_BINARY_DIR}/man/${page})
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/man/copyright @ONLY)
   set(compressed)
   foreach(file ${doc_files} ${CMAKE_BINARY_DIR}/man/changelog)
     add_custom_command(OUTPUT ${file}.gz COMMAND gzip -9nkf ${file} DEPENDS ${file} VERBATIM)
@@ -44,7 +86,7 @@ else()
   endforeach()
   add_custom_target(compressed_docs ALL DEPENDS ${compressed})
   install(FILES ${CMAKE_BINARY_DIR}/man/vantrel.1.gz ${CMAKE_BINARY_DIR}/man/morlet.1.gz DESTINATION share/man/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz
+  install(FILES ${CMAKE_BINARY_DIR}/man/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz
           DESTINATION share/doc/${PACKAGE_NAME})
   install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/lintian-overrides DESTINATION share/lintian/overrides
           RENAME ${PACKAGE_NAME})
