@@ -6,6 +6,8 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /)
 endif()
 
-# The generators read the date of their own headers (the .deb's ar members)
-# from the environment.
+# The generators read the date of their own headers (the .deb's ar members,
+# the ZIP's extra times) from the environment; a ZIP's member times are local
+# times, so the packer's time zone must not count.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_PACKAGE_DATE_EPOCH})
+set(ENV{TZ} UTC0)
