@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Builds the release packages of one build tree, installs them into temporary
-places and runs a session against each installed program.
+places and runs a session against each installed program; then builds the
+same sources again in a fresh clone in another folder and requires packages
+with the same bytes, showing the first difference when they are not.
 
 linux:   the .deb (unpacked with dpkg -x) and the .tar.gz; lintian finds no
-         error in the .deb; the manual pages render without warnings.
-windows: the ZIP; README.txt has CR LF line ends; the executables import no
-         DLL beyond Windows's own and carry their version information.
+         error or warning in the .deb; the manual pages render without
+         warnings; the copyright file names the licence.
+windows: the ZIP; README.txt and LICENSE.txt have CR LF line ends; the
+         executables import no DLL beyond Windows's own and carry their
+         version information.
+Both:    SHA256SUMS beside the packages passes sha256sum -c.
 """
 import argparse
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -20,8 +26,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from e2e import check  # noqa: E402
+import first_difference  # noqa: E402
 import morlet_cases  # noqa: E402
 import vantrel_cases  # noqa: E402
+
+SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
+PRESETS = {"linux": "release", "windows": "windows"}
 
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
 
@@ -39,17 +49,60 @@ class Checks:
 
 def make_packages(build):
     out = os.path.join(build, "packages")
+    shutil.rmtree(out, ignore_errors=True)
     subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out], cwd=build,
                    check=True, stdout=subprocess.DEVNULL)
     return out
 
 
+def case_named(cases, name):
+    return next(case for case in cases if case.name == name)
+
+
 def sessions(checks, where, vantrel, morlet, emulator=""):
     prefix = [emulator] if emulator else []
-    vantrel_case = vantrel_cases.cases(os.path.basename(vantrel))[0]
-    morlet_case = morlet_cases.cases(os.path.basename(morlet))[2]
+    vantrel_case = case_named(vantrel_cases.cases(os.path.basename(vantrel)), "documentation address /64")
+    morlet_case = case_named(morlet_cases.cases(os.path.basename(morlet)), "several passes")
     checks.expect(f"{where}: vantrel session", check(prefix + [vantrel], vantrel_case))
     checks.expect(f"{where}: morlet session", check(prefix + [morlet], morlet_case))
+
+
+def checksums(checks, packages):
+    done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=packages, capture_output=True, text=True)
+    listed = len(done.stdout.splitlines())
+    made = len([n for n in os.listdir(packages) if n.endswith((".deb", ".tar.gz", ".zip"))])
+    checks.expect("sha256sum -c SHA256SUMS", (done.stdout + done.stderr).strip() if done.returncode else
+                  ("" if listed == made else f"{listed} packages listed, {made} made"))
+
+
+def same_sources_elsewhere(folder):
+    """A clone of the source tree at the same commit, with its uncommitted changes."""
+    subprocess.run(["git", "clone", "-q", "--no-hardlinks", SOURCE, folder], check=True)
+    diff = subprocess.run(["git", "diff", "HEAD", "--binary"], cwd=SOURCE, capture_output=True, check=True).stdout
+    if diff:
+        subprocess.run(["git", "apply", "--whitespace=nowarn"], cwd=folder, input=diff, check=True)
+    untracked = subprocess.run(["git", "ls-files", "-z", "--others", "--exclude-standard"], cwd=SOURCE,
+                               capture_output=True, check=True).stdout.split(b"\0")
+    for name in filter(None, (n.decode() for n in untracked)):
+        os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
+        shutil.copy2(os.path.join(SOURCE, name), os.path.join(folder, name))
+
+
+def reproducible(checks, platform, packages):
+    """Builds the packages again in another folder and compares them byte for byte."""
+    preset = PRESETS[platform]
+    with tempfile.TemporaryDirectory() as root:
+        clone = os.path.join(root, "elsewhere", "subnet-calculators")
+        same_sources_elsewhere(clone)
+        for step in (["cmake", "--preset", preset], ["cmake", "--build", "--preset", preset]):
+            subprocess.run(step, cwd=clone, check=True, stdout=subprocess.DEVNULL)
+        again = make_packages(os.path.join(clone, "build", preset))
+        names = sorted(os.listdir(packages))
+        for name in [n for n in names if os.path.isfile(os.path.join(packages, n))]:
+            other = os.path.join(again, name)
+            problem = (first_difference.between(os.path.join(packages, name), other) if os.path.exists(other)
+                       else "missing from the second build")
+            checks.expect(f"{name} is the same in a second build elsewhere", problem)
 
 
 def linux(checks, build):
@@ -65,9 +118,10 @@ def linux(checks, build):
                                   env=dict(os.environ, MANWIDTH="80"))
             problem = done.stderr.decode() or (f"exit code {done.returncode}" if done.returncode else "")
             checks.expect(f"manual page {page}.1 renders", problem or ("empty" if b"NAME" not in done.stdout else ""))
-    lint = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True, text=True)
-    errors = [line for line in lint.stdout.splitlines() if line.startswith("E:")]
-    checks.expect("lintian finds no error", "; ".join(errors) or (lint.stderr.strip() if lint.returncode else ""))
+    lint = subprocess.run(["lintian", "--fail-on", "error,warning", deb], capture_output=True, text=True)
+    tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    checks.expect("lintian finds no error or warning",
+                  "; ".join(tags) or (lint.stderr.strip() if lint.returncode else ""))
     with tempfile.TemporaryDirectory() as root:
         with tarfile.open(archive) as tar:
             names = sorted(n.split("/", 1)[1] for n in tar.getnames() if "/" in n and not tar.getmember(n).isdir())
@@ -78,6 +132,12 @@ def linux(checks, build):
         checks.expect(".tar.gz contents", "" if names == want else f"{names}")
         top = glob.glob(os.path.join(root, "*"))[0]
         sessions(checks, ".tar.gz", os.path.join(top, "bin/vantrel"), os.path.join(top, "bin/morlet"))
+        with open(os.path.join(top, "share/doc/subnet-calculators/copyright"), encoding="utf-8") as copyright_file:
+            text = copyright_file.read()
+        checks.expect("copyright file names the MIT licence",
+                      "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200])
+    checksums(checks, packages)
+    reproducible(checks, "linux", packages)
 
 
 def imported_dlls(executable):
@@ -93,11 +153,14 @@ def windows(checks, build, emulator):
         with zipfile.ZipFile(archive) as package:
             names = sorted(n.split("/", 1)[1] for n in package.namelist())
             package.extractall(root)
-        checks.expect("ZIP contents", "" if names == ["README.txt", "morlet.exe", "vantrel.exe"] else f"{names}")
+        want = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
+        checks.expect("ZIP contents", "" if names == want else f"{names}")
         top = glob.glob(os.path.join(root, "*"))[0]
-        with open(os.path.join(top, "README.txt"), "rb") as readme:
-            text = readme.read()
-        checks.expect("README.txt has CR LF line ends", "" if text.count(b"\n") == text.count(b"\r\n") > 0 else "LF")
+        for text_name in ("README.txt", "LICENSE.txt"):
+            with open(os.path.join(top, text_name), "rb") as text_file:
+                text = text_file.read()
+            checks.expect(f"{text_name} has CR LF line ends",
+                          "" if text.count(b"\n") == text.count(b"\r\n") > 0 else "LF")
         for program, description in (("vantrel", "IPv6 subnet calculator"), ("morlet", "IPv4 subnet calculator")):
             executable = os.path.join(top, f"{program}.exe")
             extra = imported_dlls(executable) - WINDOWS_DLLS
@@ -105,9 +168,12 @@ def windows(checks, build, emulator):
             with open(executable, "rb") as image:
                 data = image.read()
             missing = [s for s in ("FileDescription", description, "ProductName", "OriginalFilename",
-                                   f"{program}.exe", "1.0.0") if s.encode("utf-16-le") not in data]
+                                   f"{program}.exe", "1.0.0", "LegalCopyright", "The subnet calculators authors")
+                       if s.encode("utf-16-le") not in data]
             checks.expect(f"{program}.exe version information", ", ".join(missing))
         sessions(checks, "ZIP", os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"), emulator)
+    checksums(checks, packages)
+    reproducible(checks, "windows", packages)
 
 
 def main():
