@@ -8,6 +8,7 @@ the dialogue normally.
 import argparse
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -20,6 +21,13 @@ SESSIONS = {
     "vantrel": b"fe80::1%4\r\n64 bits\r\nbye\r\n",
     "morlet": b"192.168.1.77\r\n255.255.255.255\r\nn\r\nyes\r\n10.0.0.1\r\n24\r\nno\r\n",
 }
+# Sessions in two parts; morlet's second part writes more than a pipe holds.
+NONBLOCKING_PARTS = {
+    "vantrel": (b"fe80::1%4\r\n", b"64\r\n\r\n"),
+    "morlet": (b"192.168.1.77\r\n24\r\ny\r\n" * 50, b"10.0.0.1\r\n20\r\nyes\r\n" * 700 + b"1.2.3.4\r\n8\r\nno\r\n"),
+}
+# A program that waits for a non-blocking stream is refused a handful of times; one that spins, thousands.
+MOST_REFUSALS = 50
 FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Address:"}
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
@@ -101,6 +109,35 @@ class Runner:
                 continue
             self.expect(name, 0, done.stderr, done.returncode)
 
+    def nonblocking(self):
+        """Standard input and output inherited non-blocking: the program must wait for them, not spin."""
+        first, rest = NONBLOCKING_PARTS[self.kind]
+        want = subprocess.run(self.command, input=first + rest, capture_output=True, timeout=TIMEOUT).stdout
+        in_read, in_write = os.pipe()
+        out_read, out_write = os.pipe()
+        os.set_blocking(in_read, False)
+        os.set_blocking(out_write, False)
+        with tempfile.NamedTemporaryFile() as trace:
+            tracer = ["strace", "-qq", "-e", "trace=read,write", "-o", trace.name] if shutil.which("strace") else []
+            child = subprocess.Popen(tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE)
+            os.close(in_read)
+            os.close(out_write)
+            os.write(in_write, first)
+            time.sleep(0.3)  # the program runs out of input and must wait for more
+            os.write(in_write, rest)
+            os.close(in_write)
+            time.sleep(0.3)  # nobody reads: morlet's output fills the pipe and it must wait
+            with os.fdopen(out_read, "rb") as out:
+                output = out.read()
+            stderr = child.stderr.read()
+            child.wait(timeout=TIMEOUT)
+            refusals = trace.read().count(b"EAGAIN") if tracer else 0
+        name = "standard input and output non-blocking"
+        if refusals > MOST_REFUSALS:
+            self.failures.append((name, [f"{refusals} reads or writes refused: the program spins instead of waiting"]))
+            return
+        self.expect(name, 0, stderr, child.returncode, output, want)
+
     def interrupt(self):
         child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         time.sleep(0.3)  # let it reach the first read; the outcome is the same if it has not
@@ -123,7 +160,7 @@ def main():
               lambda: runner.huge_answer(huge), runner.every_cut]
     if not args.emulator:
         # Under Wine a closed input reads as another error, and a signal reaches Wine, not the program.
-        faults += [runner.stdin_closed, runner.interrupt]
+        faults += [runner.stdin_closed, runner.interrupt, runner.nonblocking]
     for fault in faults:
         fault()
     for name, problems in runner.failures:
