@@ -6,6 +6,7 @@
 
 #include "console_platform.h"
 #include "console_testing.h"
+#include "decimal_text.h"
 
 namespace {
 

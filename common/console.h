@@ -30,7 +30,5 @@ void CheckConsole();
 
 // Pure pieces of the layer, exposed for their own tests.
 bool ConvertNumberText(std::string_view text, std::int32_t& value);
-// The digits are written at the end of the buffer.
-std::string_view FormatDecimal(std::int64_t value, char (&buffer)[20]);
 // The message of a console error; other codes are written into the buffer.
 std::string_view ConsoleErrorMessage(std::uint32_t code, char (&buffer)[24]);

@@ -52,16 +52,3 @@ bool ConvertNumberText(std::string_view text, std::int32_t& value) {
   if (prefix > 0) return ConvertHexDigits(text.substr(prefix), value);
   return ConvertDecimal(text, value);
 }
-
-std::string_view FormatDecimal(std::int64_t value, char (&buffer)[20]) {
-  // Work on the unsigned magnitude so that the smallest value has one too.
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char* const end = buffer + sizeof buffer;
-  char* first = end;
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--first = '-';
-  return {first, static_cast<std::size_t>(end - first)};
-}

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "console.h"
+#include "decimal_text.h"
 
 std::string_view ConsoleErrorMessage(std::uint32_t code, char (&buffer)[24]) {
   switch (code) {

@@ -8,6 +8,8 @@
 // 4 bytes in network byte order, as the sockets library passes them.
 struct Ipv4Address {
   std::uint8_t bytes[4];
+
+  bool operator==(const Ipv4Address&) const = default;
 };
 
 // The start-up record, laid out as on 64-bit Windows (408 bytes there; the

@@ -1,8 +1,8 @@
 // Address to IPv6 text as the Windows formatter writes it: RFC 5952, with a
 // dotted IPv4 tail for the embedded-IPv4 forms Windows recognises.
-#include <array>
 #include <cstring>
 
+#include "decimal_text.h"
 #include "ipv6_text.h"
 
 namespace {
@@ -10,25 +10,21 @@ namespace {
 // Long enough for "[" address "%" scope "]:" port and the terminating zero.
 constexpr std::size_t kMaxText = 65;
 
-// The eight 16-bit groups of an address, read once.
 struct Groups {
   unsigned value[8];
-  unsigned zeros;  // bit i set when group i is zero
 };
 
 Groups ReadGroups(const Ipv6Address& a) {
-  Groups g{{}, 0};
-  for (int i = 0; i < 8; ++i) {
-    g.value[i] = unsigned{a.bytes[2 * i]} << 8 | a.bytes[2 * i + 1];
-    g.zeros |= unsigned{g.value[i] == 0} << i;
-  }
+  Groups g{};
+  for (int i = 0; i < 8; ++i) g.value[i] = unsigned{a.bytes[2 * i]} << 8 | a.bytes[2 * i + 1];
   return g;
 }
 
-// Groups 0 to count - 1 all zero.
 bool LeadingGroupsAreZero(const Groups& g, int count) {
-  const unsigned bits = (1u << count) - 1;
-  return (g.zeros & bits) == bits;
+  for (int i = 0; i < count; ++i) {
+    if (g.value[i] != 0) return false;
+  }
+  return true;
 }
 
 // ISATAP always; IPv4-compatible, -mapped and -translated only when the tail's
@@ -47,41 +43,24 @@ struct ZeroRun {
   int end;
 };
 
-// For each set of zero groups (bit i for group i), its longest run of two or
-// more, the first of equal ones; {-1, -1} when there is none.
-constexpr std::array<ZeroRun, 256> kLongestZeroRuns = [] {
-  std::array<ZeroRun, 256> runs{};
-  for (unsigned zeros = 0; zeros < 256; ++zeros) {
-    ZeroRun best{-1, -1};
-    for (int i = 0; i < 8;) {
-      int j = i;
-      while (j < 8 && (zeros >> j & 1) != 0) ++j;
-      if (j - i >= 2 && j - i > best.end - best.start) best = {i, j};
-      i = j > i ? j : i + 1;
-    }
-    runs[zeros] = best;
+// The longest run of two or more zero groups, the first of equal ones
+// (RFC 5952 section 4.2.3); {-1, -1} when there is none.
+ZeroRun LongestZeroRun(const Groups& g, int groupCount) {
+  ZeroRun best{-1, -1};
+  for (int i = 0; i < groupCount; ++i) {
+    int j = i;
+    while (j < groupCount && g.value[j] == 0) ++j;
+    if (j - i >= 2 && j - i > best.end - best.start) best = {i, j};
+    if (j > i) i = j;
   }
-  return runs;
-}();
+  return best;
+}
 
-ZeroRun LongestZeroRun(const Groups& g, int groupCount) { return kLongestZeroRuns[g.zeros & ((1u << groupCount) - 1)]; }
-
-// Each byte as two lower-case hexadecimal digits.
-constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (unsigned b = 0; b < 256; ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 15]};
-  return pairs;
-}();
-
-// A group without leading zeros.
+// A group in lower case without leading zeros.
 char* AppendHex(char* out, unsigned value) {
-  const std::array<char, 2>& high = kHexPairs[value >> 8];
-  const std::array<char, 2>& low = kHexPairs[value & 0xFF];
-  if (value >= 0x1000) *out++ = high[0];
-  if (value >= 0x100) *out++ = high[1];
-  if (value >= 0x10) *out++ = low[0];
-  *out++ = low[1];
+  int shift = 12;
+  while (shift > 0 && value >> shift == 0) shift -= 4;
+  for (; shift >= 0; shift -= 4) *out++ = "0123456789abcdef"[value >> shift & 15];
   return out;
 }
 
@@ -93,15 +72,11 @@ char* AppendGroups(char* out, const Groups& g, int from, int to) {
   return out;
 }
 
-char* AppendDecimal(char* out, unsigned long value) {
-  char reversed[10];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) *out++ = reversed[--count];
-  return out;
+char* AppendDecimal(char* out, std::int64_t value) {
+  char buffer[20];
+  const std::string_view digits = FormatDecimal(value, buffer);
+  std::memcpy(out, digits.data(), digits.size());
+  return out + digits.size();
 }
 
 char* AppendAddress(char* out, const Ipv6Address& a) {

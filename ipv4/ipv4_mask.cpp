@@ -1,12 +1,13 @@
 #include "ipv4_mask.h"
 
+#include <bit>
 #include <cstring>
 
 #include "console.h"
 
 namespace {
 
-void WriteAddressLine(std::string_view label, const Ipv4Address& address) {
+void WriteAddressLine(std::string_view label, Ipv4Address address) {
   WriteText(label);
   WriteText(inet_ntoa(address));
   EndLine();
@@ -14,7 +15,7 @@ void WriteAddressLine(std::string_view label, const Ipv4Address& address) {
 
 }  // namespace
 
-std::uint32_t HostOrderValue(const Ipv4Address& a) {
+std::uint32_t HostOrderValue(Ipv4Address a) {
   return std::uint32_t{a.bytes[0]} << 24 | std::uint32_t{a.bytes[1]} << 16 | std::uint32_t{a.bytes[2]} << 8 |
          a.bytes[3];
 }
@@ -24,12 +25,7 @@ Ipv4Address FromHostOrderValue(std::uint32_t value) {
            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}};
 }
 
-Ipv4Address ParseIpv4Text(const char* answer) {
-  const std::uint32_t networkOrder = inet_addr(answer);
-  Ipv4Address address;
-  std::memcpy(address.bytes, &networkOrder, sizeof address.bytes);
-  return address;
-}
+Ipv4Address ParseIpv4Text(const char* answer) { return std::bit_cast<Ipv4Address>(inet_addr(answer)); }
 
 MaskAnswer ParseMaskAnswer(const char* answer) {
   const Ipv4Address value = ParseIpv4Text(answer);
@@ -43,14 +39,14 @@ Ipv4Address Ipv4PrefixMask(std::uint8_t prefixLength) {
   return FromHostOrderValue(~std::uint32_t{0} << (32 - prefixLength));
 }
 
-bool IsValidDottedMask(const Ipv4Address& mask) {
+bool IsValidDottedMask(Ipv4Address mask) {
   for (std::uint8_t k = 7; k <= 31; ++k) {
-    if (std::memcmp(mask.bytes, Ipv4PrefixMask(k).bytes, 4) == 0) return true;
+    if (mask == Ipv4PrefixMask(k)) return true;
   }
   return false;
 }
 
-Ipv4Range ComputeIpv4Range(const Ipv4Address& address, const Ipv4Address& mask) {
+Ipv4Range ComputeIpv4Range(Ipv4Address address, Ipv4Address mask) {
   Ipv4Range range{};
   range.Mask = mask;
   for (int i = 0; i < 4; ++i) {

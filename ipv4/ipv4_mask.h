@@ -26,9 +26,9 @@ MaskAnswer ParseMaskAnswer(const char* answer);
 // P leading one bits; every P from 32 up gives all ones.
 Ipv4Address Ipv4PrefixMask(std::uint8_t prefixLength);
 // Only 7 to 31 leading one bits are accepted.
-bool IsValidDottedMask(const Ipv4Address& mask);
-Ipv4Range ComputeIpv4Range(const Ipv4Address& address, const Ipv4Address& mask);
+bool IsValidDottedMask(Ipv4Address mask);
+Ipv4Range ComputeIpv4Range(Ipv4Address address, Ipv4Address mask);
 void PrintIpv4RangeReport(const Ipv4Range& range);
 
-std::uint32_t HostOrderValue(const Ipv4Address& a);
+std::uint32_t HostOrderValue(Ipv4Address a);
 Ipv4Address FromHostOrderValue(std::uint32_t value);

@@ -2,7 +2,7 @@
 // Report lines 6 to 12: the address's kind and the identifier fields of the
 // RFC 4193 unique local layout, shown for every address.
 
-#include "ipv6_run.h"
+#include "ipv6_run_values.h"
 
 bool IsIpv6Loopback(const Ipv6Address& a);
 bool IsLocalUnicast(const Ipv6Address& a);  // fc00::/7

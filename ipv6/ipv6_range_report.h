@@ -1,7 +1,7 @@
 #pragma once
 // Report lines 13 to 17: mask, wildcard, first and last address, host count.
 
-#include "ipv6_run.h"
+#include "ipv6_run_values.h"
 
 // The wildcard's text, or its long form when the platform wrote a dotted tail.
 void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]);

@@ -1,36 +1,4 @@
 #pragma once
-// The working values of one run of vantrel, zero at the start, in the order
-// they are stored.
+// The whole run of vantrel, from the first question to the end of the program.
 
-#include <cstdint>
-
-#include "console.h"
-#include "ipv6_text.h"
-
-inline constexpr std::uint32_t kIpv6TextSize = 256;
-
-struct Ipv6RunValues {
-  Line AddressText;
-  char WildcardMaskText[kIpv6TextSize];
-  Ipv6Address Address;
-  Ipv6Address Mask;
-  Ipv6Address StartAddress;
-  Ipv6Address EndAddress;
-  Ipv6Address Wildcard;
-  char shortAddressText[kIpv6TextSize];
-  char maskText[kIpv6TextSize];
-  char startAddressText[kIpv6TextSize];
-  char endAddressText[kIpv6TextSize];
-  char wildcardText[kIpv6TextSize];
-  std::uint32_t ScopeId;
-  std::uint32_t TextLength;
-  std::uint16_t Port;
-  std::uint8_t Carry;
-  std::int64_t HostCount;
-};
-
-// Converts an address to its bare text (no scope, no port) in a run's buffer.
-void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&text)[kIpv6TextSize]);
-
-// The whole run, from the first question to the end of the program.
 [[noreturn]] void RunVantrel();

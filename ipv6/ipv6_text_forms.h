@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ipv6_run.h"
+#include "ipv6_run_values.h"
 
 // The reserved domain under which Windows resolves literal IPv6 host names.
 inline constexpr std::string_view kIpv6LiteralSuffix = ".ipv6-literal.net";

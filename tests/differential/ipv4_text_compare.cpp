@@ -42,10 +42,11 @@ void CompareFormat(std::uint32_t value) {
 // Texts in every form the parser knows, with the numbers around its limits.
 std::string RandomText(std::mt19937& random) {
   static const char* const kPieces[] = {
-      "0",        "1",          "7",          "8",           "00",          "08",  "010",   "255",   "256",
-      "0377",     "0400",       "0x",         "0xff",        "0X1F",        "0xg", "65535", "65536", "16777215",
-      "16777216", "4294967295", "4294967296", "99999999999", "0x100000000", "",    " ",     "\t",    "\n",
-      "a",        "-1",         "+1",         "1e3",         "xyz",         "\r",  "\v"};
+      "0", "1", "7", "8", "00", "08", "010", "255", "256", "0377", "0400", "0x", "0xff", "0X1F", "0xg", "65535",
+      "65536", "16777215", "16777216", "4294967295", "4294967296", "99999999999", "0x100000000", "", " ", "\t", "\n",
+      "a", "-1", "+1", "1e3", "xyz", "\r", "\v",
+      // The bytes next to each digit range.
+      "/", ":", ";", "@", "[", "`", "g", "G", "0x/", "0x:", "0x@", "0xG", "0x`", "0xg", "07", "08", "09"};
   std::string text;
   const int parts = static_cast<int>(random() % 6);
   for (int i = 0; i < parts; ++i) {

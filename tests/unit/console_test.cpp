@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
-
-#include "linux_line_ends.h"
 
 #include "console_fixture.h"
 
@@ -87,28 +84,6 @@ TEST(ReadLine, LinuxSeamReadsALoneLineFeedAsALineEnd) {
   }
 }
 
-TEST(DeliverWithWindowsLineEnds, KeepsACarriageReturnAcrossReadsAndFitsAnyRoom) {
-  PendingInput pending{};
-  std::uint8_t buffer[4];
-  const auto deliver = [&](const std::string& bytes, std::uint32_t room) {
-    std::memcpy(pending.bytes, bytes.data(), bytes.size());
-    pending.position = 0;
-    pending.count = static_cast<std::uint32_t>(bytes.size());
-    std::string out;
-    while (pending.position < pending.count) {
-      const std::uint32_t got = DeliverWithWindowsLineEnds(pending, buffer, room);
-      EXPECT_GT(got, 0u);
-      out.append(reinterpret_cast<const char*>(buffer), got);
-    }
-    return out;
-  };
-  EXPECT_EQ(deliver("ab\r", 4), "ab\r");
-  EXPECT_EQ(deliver("\ncd", 4), "\ncd");  // the LF of the CR that ended the last read
-  EXPECT_EQ(deliver("\n", 4), "\r\n");
-  EXPECT_EQ(deliver("x\n\n", 1), "x\r\n\r\n");  // room for one byte at a time
-  EXPECT_EQ(deliver("abc\n", 4), "abc\r\n");    // the CR fills the room, the LF comes next
-}
-
 TEST(ReadLine, StopsReadingOnceTheInputHasEnded) {
   RunWithInput("", [] {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadText(), "");
@@ -125,22 +100,6 @@ TEST(ReadLine, BrokenPipeIsTheEndOfTheInput) {
   EXPECT_EQ(line, "abc");
   EXPECT_EQ(run.exitCode, -1);
   EXPECT_EQ(run.output, "");
-}
-
-TEST(ReadLine, FailedReadEndsWithTheReportOfItsCode) {
-  const std::pair<std::uint32_t, std::string> cases[] = {
-      {5, "File access denied."},
-      {6, "I/O error 6."},
-      {2, "File not found."},
-      {4, "Too many open files."},
-  };
-  for (const auto& [code, message] : cases) {
-    fake_console::Script script;
-    script.readError = code;
-    const ConsoleRun run = RunWithConsole(script, [] { ReadLine(); });
-    EXPECT_EQ(MaskFailurePlace(run.output), "Exception EInOutError in module prog at XXXXXXXX.\n" + message + "\r\n");
-    EXPECT_EQ(run.exitCode, 1);
-  }
 }
 
 TEST(ReadLine, MissingInputHandleIsAConsoleError) {
@@ -220,29 +179,6 @@ TEST(PromptForInteger, DiscardsTheRestOfItsLine) {
   EXPECT_EQ(next, "next");
 }
 
-TEST(ConvertNumberText, HexadecimalNeedsAtMostEightSignificantDigits) {
-  std::int32_t value = 0;
-  EXPECT_TRUE(ConvertNumberText("0x000000007FFFFFFF", value));
-  EXPECT_EQ(value, 2147483647);
-  EXPECT_FALSE(ConvertNumberText("$1FFFFFFFF", value));
-  EXPECT_TRUE(ConvertNumberText("$0", value));
-  EXPECT_EQ(value, 0);
-}
-
-TEST(FormatDecimal, WritesDigitsOnly) {
-  const std::pair<std::int64_t, std::string> cases[] = {
-      {0, "0"},
-      {-5, "-5"},
-      {4294967295, "4294967295"},
-      {9223372036854775807, "9223372036854775807"},
-      {-9223372036854775807 - 1, "-9223372036854775808"},
-  };
-  for (const auto& [value, text] : cases) {
-    char buffer[20];
-    EXPECT_EQ(FormatDecimal(value, buffer), text);
-  }
-}
-
 TEST(Output, BufferedModeWritesWholeBlocksAndTheRestAtTheEnd) {
   const ConsoleRun run = RunWithInput("", [] {
     for (int i = 0; i < 30; ++i) WriteLine("abcdefgh");  // 300 bytes
@@ -252,6 +188,48 @@ TEST(Output, BufferedModeWritesWholeBlocksAndTheRestAtTheEnd) {
   });
   EXPECT_EQ(fake_console::Seen().writeSizes, (std::vector<std::uint32_t>{128, 128, 53}));
   EXPECT_EQ(run.output.size(), 309u);
+}
+
+// Every output path at the edges of the 128-byte buffer: a full buffer is
+// written out at once, in either mode, and a buffered one not before.
+struct BoundaryCase {
+  platform::OutputKind kind;
+  std::size_t waiting;  // bytes in the buffer before the operation
+  void (*operation)();
+  std::vector<std::uint32_t> writes;  // made by the end of the operation
+};
+
+TEST(Output, AFullBufferIsWrittenOutAtOnce) {
+  using platform::OutputKind;
+  const BoundaryCase cases[] = {
+      {OutputKind::kFileOrPipe, 125, [] { EndLine(); }, {}},
+      {OutputKind::kFileOrPipe, 126, [] { EndLine(); }, {128}},  // the line end fills it exactly
+      {OutputKind::kFileOrPipe, 127, [] { EndLine(); }, {128}},
+      {OutputKind::kFileOrPipe, 117, [] { WriteDecimal(-123456789); }, {}},
+      {OutputKind::kFileOrPipe, 118, [] { WriteDecimal(-123456789); }, {128}},
+      {OutputKind::kFileOrPipe, 0, [] { WriteText(std::string(127, 't')); }, {}},
+      {OutputKind::kFileOrPipe, 0, [] { WriteText(std::string(128, 't')); }, {128}},
+      {OutputKind::kFileOrPipe, 1, [] { WriteText(std::string(127, 't')); }, {128}},
+      {OutputKind::kFileOrPipe, 0, [] { WriteText(std::string(256, 't')); }, {128, 128}},
+      {OutputKind::kFileOrPipe, 0, [] { WriteText(std::string(257, 't')); }, {128, 128}},
+      {OutputKind::kFileOrPipe, 0, [] { WriteLine(std::string(126, 't')); }, {128}},
+      {OutputKind::kCharacterDevice, 0, [] { WriteText(std::string(127, 't')); }, {127}},
+      {OutputKind::kCharacterDevice, 0, [] { WriteText(std::string(128, 't')); }, {128}},
+      {OutputKind::kCharacterDevice, 0, [] { WriteText(std::string(129, 't')); }, {128, 1}},
+      {OutputKind::kCharacterDevice, 0, [] { WriteDecimal(0); }, {1}},
+      {OutputKind::kCharacterDevice, 0, [] { EndLine(); }, {2}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const BoundaryCase& c = cases[i];
+    fake_console::Script script;
+    script.outputKind = c.kind;
+    RunWithConsole(script, [&] {
+      if (c.waiting > 0) WriteText(std::string(c.waiting, 'w'));
+      ASSERT_TRUE(fake_console::Seen().writeSizes.empty()) << "case " << i;
+      c.operation();
+      EXPECT_EQ(fake_console::Seen().writeSizes, c.writes) << "case " << i;
+    });
+  }
 }
 
 TEST(Output, ImmediateModeWritesEveryOperation) {
@@ -334,15 +312,6 @@ TEST(ReportFailure, PlaceIsEightUpperCaseHexDigits) {
   const std::string place = line1.substr(line1.size() - 9, 8);
   for (const char c : place) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << line1;
   EXPECT_EQ(line1.back(), '.');
-}
-
-TEST(ConsoleErrorMessage, KnownAndOtherCodes) {
-  char buffer[24];
-  EXPECT_EQ(ConsoleErrorMessage(100, buffer), "Read beyond end of file");
-  EXPECT_EQ(ConsoleErrorMessage(101, buffer), "Disk full");
-  EXPECT_EQ(ConsoleErrorMessage(3, buffer), "Invalid filename");
-  EXPECT_EQ(ConsoleErrorMessage(1234, buffer), "I/O error 1234");
-  EXPECT_EQ(ConsoleErrorMessage(4294967295u, buffer), "I/O error 4294967295");
 }
 
 TEST(ReadLine, EveryLineEndsWithAZero) {

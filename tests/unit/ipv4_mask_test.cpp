@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "ipv4_dialogue.h"
 #include "ipv4_mask.h"
+#include "ipv4_test_support.h"
 
 namespace {
-
-std::string Dotted(const Ipv4Address& a) {
-  return std::to_string(a.bytes[0]) + "." + std::to_string(a.bytes[1]) + "." + std::to_string(a.bytes[2]) + "." +
-         std::to_string(a.bytes[3]);
-}
 
 struct MaskCase {
   const char* answer;
@@ -111,16 +106,6 @@ TEST(PrintIpv4RangeReport, FiveLinesLabelThenValue) {
   EXPECT_EQ(run.output,
             "Subnet Mask:255.255.255.0\r\nWildcard Mask:0.0.0.255\r\nStarting Address:255.255.255.0\r\n"
             "Ending Address:255.255.255.255\r\nMax. Hosts:255\r\n");
-}
-
-TEST(IsYesAnswer, AnyYBeforeTheFirstNul) {
-  for (const char* yes : {"yes", "y", "Yes", "YES", "okay", "Maybe", "any", " y "}) {
-    EXPECT_TRUE(IsYesAnswer(yes)) << yes;
-  }
-  for (const char* no : {"no", "n", "nope", "oui", "", "\xd9", "\xf9"}) {
-    EXPECT_FALSE(IsYesAnswer(no)) << no;
-  }
-  EXPECT_FALSE(IsYesAnswer(std::string("no\0yes", 6)));
 }
 
 }  // namespace

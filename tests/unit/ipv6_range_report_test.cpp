@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "console_fixture.h"
-#include "ipv6_range.h"
 #include "ipv6_range_report.h"
-#include "ipv6_test_support.h"
+#include "ipv6_run_values.h"
 
 namespace {
 
@@ -19,13 +20,8 @@ struct ReportCase {
 
 std::string RangeReportOf(const char* address, std::int32_t prefixLength) {
   Ipv6RunValues run{};
-  run.Address = ParseIpv6(address);
-  run.Mask = Ipv6PrefixMask(prefixLength);
-  const Ipv6Range range = ComputeIpv6Range(run.Address, run.Mask, run.Carry);
-  run.Wildcard = range.Wildcard;
-  run.StartAddress = range.StartAddress;
-  run.EndAddress = range.EndAddress;
-  ConvertIpv6ToText(run, run.Mask, run.maskText);
+  run.AddressText = {address, std::strlen(address)};
+  PrepareIpv6Report(run, prefixLength);
   return RunWithInput("", [&] { PrintIpv6RangeReport(run); }).output;
 }
 

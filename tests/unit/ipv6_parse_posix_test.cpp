@@ -1,4 +1,5 @@
-// The project's own IPv6 text layer, held to the Windows contract.
+// The project's own IPv6 parser, held to the Windows contract and to what
+// Windows leaves behind after a rejected text.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +15,7 @@ struct ParseCase {
   std::uint16_t port;  // as a number
 };
 
-TEST(Ipv6TextLayer, AcceptsEveryFormOfTheContract) {
+TEST(RtlIpv6StringToAddressExA, AcceptsEveryFormOfTheContract) {
   const ParseCase cases[] = {
       {"::1", "0000:0000:0000:0000:0000:0000:0000:0001", 0, 0},
       {"::", "0000:0000:0000:0000:0000:0000:0000:0000", 0, 0},
@@ -62,7 +63,7 @@ struct RejectCase {
   const char* address;
 };
 
-TEST(Ipv6TextLayer, RejectsAndLeavesWhatWindowsLeaves) {
+TEST(RtlIpv6StringToAddressExA, RejectsAndLeavesWhatWindowsLeaves) {
   const RejectCase cases[] = {
       {"", "----:----:----:----:----:----:----:----"},
       {"not-an-address", "----:----:----:----:----:----:----:----"},
@@ -135,52 +136,6 @@ TEST(Ipv6TextLayer, RejectsAndLeavesWhatWindowsLeaves) {
     EXPECT_EQ(scopeId, 0xEEEEEEEEu) << c.text;
     EXPECT_EQ(port, 0xEEEE) << c.text;
   }
-}
-
-TEST(Ipv6TextLayer, FormatsAsWindowsDoesAndParsesBack) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"::ffff:0:0", "::ffff:0:0"},
-      {"::ffff:0:1.2.3.4", "::ffff:0:1.2.3.4"},
-      {"::0.0.1.0", "::100"},
-      {"::1:2", "::0.1.0.2"},
-      {"::1", "::1"},
-      {"::", "::"},
-      {"2001:db8::5efe:102:304", "2001:db8::5efe:1.2.3.4"},
-      {"fe80::200:5efe:1.2.3.4", "fe80::200:5efe:1.2.3.4"},
-      {"1:2:3:4:0:5efe:1.2.3.4", "1:2:3:4:0:5efe:1.2.3.4"},
-      {"::ffff:0.0.0.1", "::ffff:0:1"},
-      {"::ffff:ffff:ffff", "::ffff:255.255.255.255"},
-      {"1:2:3:4:5:6:1.2.3.4", "1:2:3:4:5:6:102:304"},
-      {"1:0:0:0:2:0:0:3", "1::2:0:0:3"},
-      {"1:0:0:1:0:0:0:1", "1:0:0:1::1"},
-      {"1:0:2:3:4:5:6:7", "1:0:2:3:4:5:6:7"},  // one zero group is never shortened
-      {"2001:DB8::A", "2001:db8::a"},
-      {"1:2:3:4:5:6:7::", "1:2:3:4:5:6:7:0"},
-  };
-  for (const auto& [text, formatted] : cases) {
-    const Ipv6Address address = ParseIpv6(text);
-    EXPECT_EQ(FormatIpv6Short(address), formatted) << text;
-    const Ipv6Address back = ParseIpv6(formatted);
-    EXPECT_EQ(back, address) << formatted;
-  }
-}
-
-TEST(Ipv6TextLayer, FormatsScopeAndPortAndReportsTheLength) {
-  const Ipv6Address address = ParseIpv6("fe80::1");
-  const std::uint8_t portBytes[2] = {0x01, 0xBB};
-  std::uint16_t port = 0;
-  std::memcpy(&port, portBytes, 2);
-  char text[64];
-  std::uint32_t length = sizeof text;
-  EXPECT_EQ(RtlIpv6AddressToStringExA(&address, 12, port, text, &length), kStatusSuccess);
-  EXPECT_STREQ(text, "[fe80::1%12]:443");
-  EXPECT_EQ(length, 17u);
-  length = 8;  // "fe80::1" and its zero just fit
-  EXPECT_EQ(RtlIpv6AddressToStringExA(&address, 0, 0, text, &length), kStatusSuccess);
-  EXPECT_EQ(length, 8u);
-  length = 7;
-  EXPECT_NE(RtlIpv6AddressToStringExA(&address, 0, 0, text, &length), kStatusSuccess);
-  EXPECT_EQ(length, 8u);
 }
 
 }  // namespace

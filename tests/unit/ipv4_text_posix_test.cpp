@@ -1,17 +1,14 @@
 // The project's own inet_addr and inet_ntoa, held to the Windows contract.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 
-#include "ipv4_text.h"
+#include "ipv4_test_support.h"
 
 namespace {
 
-std::string Dotted(std::uint32_t networkOrder) {
-  std::uint8_t b[4];
-  std::memcpy(b, &networkOrder, 4);
-  return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
-}
+Ipv4Address InetAddr(const char* text) { return std::bit_cast<Ipv4Address>(inet_addr(text)); }
 
 TEST(InetAddr, AcceptsTheClassicForms) {
   const std::pair<const char*, const char*> cases[] = {
@@ -31,17 +28,25 @@ TEST(InetAddr, AcceptsTheClassicForms) {
       {"1 ", "0.0.0.1"},
       {" ", "0.0.0.0"},  // a single blank, as Windows documents
       {"0", "0.0.0.0"},
+      // The last digit of each range: decimal, octal and both hexadecimal cases.
+      {"9", "0.0.0.9"},
+      {"07", "0.0.0.7"},
+      {"0x9", "0.0.0.9"},
+      {"0xa", "0.0.0.10"},
+      {"0xf", "0.0.0.15"},
+      {"0xA", "0.0.0.10"},
+      {"0xF", "0.0.0.15"},
   };
-  for (const auto& [text, dotted] : cases) EXPECT_EQ(Dotted(inet_addr(text)), dotted) << text;
+  for (const auto& [text, dotted] : cases) EXPECT_EQ(Dotted(InetAddr(text)), dotted) << text;
 }
 
 TEST(InetAddr, RejectsWithAllOnes) {
-  for (const char* text : {"",          "  ",        "\t",        " 1.2.3.4",    "1.2.3.4x",
-                           "256.1.1.1", "1.256.1.1", "1.2.65536", "1.16777216",  "4294967296",
-                           "0x",        "0x.1.2.3",  "08",        "0400.0.0.1",  "1..2",
-                           "1.2.3.4.",  "1.2.3.4.5", ".1.2.3",    "0x100000000", "99999999999",
-                           "0xg",       "1e3",       "-1",        "+1",          "not-an-address",
-                           "1. 2"}) {
+  for (const char* text : {"", "  ", "\t", " 1.2.3.4", "1.2.3.4x", "256.1.1.1", "1.256.1.1", "1.2.65536", "1.16777216",
+                           "4294967296", "0x", "0x.1.2.3", "08", "0400.0.0.1", "1..2", "1.2.3.4.", "1.2.3.4.5",
+                           ".1.2.3", "0x100000000", "99999999999", "0xg", "1e3", "-1", "+1", "not-an-address", "1. 2",
+                           // The byte just past each digit range, on either side.
+                           "1/", "1:", "1;", "1@", "1[", "1`", "/1", ":1", "01/", "018", "019", "0x1/", "0x1:", "0x1@",
+                           "0x1G", "0x1`", "0x1g", "0x1[", "0x/", "0x:", "1.2:", "1.2.3.4:"}) {
     EXPECT_EQ(inet_addr(text), kInetAddrNone) << '"' << text << '"';
   }
   EXPECT_EQ(inet_addr(nullptr), kInetAddrNone);
@@ -49,10 +54,7 @@ TEST(InetAddr, RejectsWithAllOnes) {
 
 TEST(InetNtoa, NoLeadingZerosAndParsesBack) {
   for (const char* text : {"0.0.0.0", "255.255.255.255", "10.0.100.9", "1.22.133.4"}) {
-    const std::uint32_t value = inet_addr(text);
-    Ipv4Address address;
-    std::memcpy(address.bytes, &value, 4);
-    EXPECT_STREQ(inet_ntoa(address), text);
+    EXPECT_STREQ(inet_ntoa(InetAddr(text)), text);
   }
 }
 
