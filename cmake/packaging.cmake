@@ -82,11 +82,12 @@ else()
     list(APPEND compressed ${file}.gz)
   endforeach()
   add_custom_target(compressed_docs ALL DEPENDS ${compressed})
-  install(FILES ${CMAKE_BINARY_DIR}/man/vantrel.1.gz ${CMAKE_BINARY_DIR}/man/morlet.1.gz DESTINATION share/man/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/man/vantrel.1.gz ${CMAKE_BINARY_DIR}/man/morlet.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_BINARY_DIR}/man/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz
-          DESTINATION share/doc/${PACKAGE_NAME})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/lintian-overrides DESTINATION share/lintian/overrides
-          RENAME ${PACKAGE_NAME})
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${PACKAGE_NAME})
 endif()
 
 include(CPack)

@@ -54,31 +54,7 @@ OutputStream gOutput;
 LineBuffer gLine = {gLine.inlineBytes, 0, kInlineLineCapacity, {}};
 std::uint32_t gPendingError;
 
-// Most texts and lines are 2 to 32 bytes: two fixed-size moves that overlap
-// in the middle copy them in a handful of instructions, where a call of
-// memcpy would cost more than the copy.
-template <std::size_t kWord>
-void CopyHeadAndTail(void* to, const void* from, std::size_t count) {
-  std::memcpy(to, from, kWord);
-  std::memcpy(static_cast<char*>(to) + count - kWord, static_cast<const char*>(from) + count - kWord, kWord);
-}
-
-void CopyBytes(void* to, const void* from, std::size_t count) {
-  if (count > 32) {
-    std::memcpy(to, from, count);
-  } else if (count >= 16) {
-    CopyHeadAndTail<16>(to, from, count);
-  } else if (count >= 8) {
-    CopyHeadAndTail<8>(to, from, count);
-  } else if (count >= 4) {
-    CopyHeadAndTail<4>(to, from, count);
-  } else if (count >= 2) {
-    CopyHeadAndTail<2>(to, from, count);
-  } else if (count == 1) {
-    *static_cast<char*>(to) = *static_cast<const char*>(from);
-  }
-}
-
+// Out of line to keep the common path of appending short; for speed only.
 [[gnu::noinline]] void GrowLine(std::size_t needed) {
   std::size_t capacity = gLine.capacity * 2;
   while (capacity < needed) capacity *= 2;
@@ -96,7 +72,7 @@ void AppendToLine(const std::uint8_t* bytes, std::size_t count) {
     if (needed > kLineLengthLimit) ReportOutOfMemory();
     GrowLine(needed);
   }
-  CopyBytes(gLine.bytes + gLine.length, bytes, count);
+  std::memcpy(gLine.bytes + gLine.length, bytes, count);
   gLine.length += count;
 }
 
@@ -106,7 +82,7 @@ void SetPendingError(std::uint32_t code) {
 
 bool OpenInput() {
   if (gInput.state == StreamState::kOpen) return true;
-  const platform::HandleResult opened = platform::StandardInputHandle();
+  const platform::HandleResult opened = platform::OpenStandardInput();
   if (opened.error != 0) {
     SetPendingError(opened.error);
     gInput.state = StreamState::kFailed;
@@ -118,7 +94,7 @@ bool OpenInput() {
 }
 
 // False at the end of the input, which a broken pipe and a failed read also end.
-// Out of line, as the other rare paths of reading, so that the common ones inline.
+// Out of line, for speed only: the common paths of reading then inline.
 [[gnu::noinline]] bool RefillInput() {
   if (gInput.ended || !OpenInput()) return false;
   const platform::TransferResult read = platform::ReadBytes(gInput.handle, gInput.buffer, kBufferSize);
@@ -172,7 +148,7 @@ void CollectUntilLineEnd(bool keep) {
 bool OpenOutput() {
   if (gOutput.state != StreamState::kNotOpen) return gOutput.state == StreamState::kOpen;
   gOutput.state = StreamState::kFailed;
-  const platform::HandleResult opened = platform::StandardOutputHandle();
+  const platform::HandleResult opened = platform::OpenStandardOutput();
   if (opened.error != 0) {
     SetPendingError(opened.error);
     return false;
@@ -199,13 +175,13 @@ bool FlushOutput() {
   return false;
 }
 
-// Kept out of line, so that the fast path of PutOutput needs no registers saved.
+// Out of line, for speed only: the fast path of PutOutput then needs no registers saved.
 [[gnu::noinline]] void AppendOutput(const char* bytes, std::size_t count) {
   if (!OpenOutput()) return;
   while (count > 0) {
     const std::size_t room = kBufferSize - gOutput.waiting;
     const std::size_t part = std::min(room, count);
-    CopyBytes(gOutput.buffer + gOutput.waiting, bytes, part);
+    std::memcpy(gOutput.buffer + gOutput.waiting, bytes, part);
     gOutput.waiting += static_cast<std::uint32_t>(part);
     bytes += part;
     count -= part;
@@ -214,12 +190,15 @@ bool FlushOutput() {
 }
 
 // The body of every output operation. Most texts fit what a buffered stream
-// has left: nothing is written out then, and nothing can fail, since no error
-// is ever pending between operations. The mode is buffered only once the
-// stream is open.
+// has left: nothing is written out then, and nothing can fail. The fast path
+// relies on three things: no error is ever pending between operations (each
+// ends with its check); the mode is buffered only once the stream is open;
+// and the buffer is never left full (a full one is written out at once), so
+// the room is at least 1. A text that fills it exactly takes the slow path,
+// which writes it out.
 void PutOutput(const char* bytes, std::size_t count) {
   if (gOutput.mode == OutputMode::kBuffered && count < kBufferSize - gOutput.waiting) {
-    CopyBytes(gOutput.buffer + gOutput.waiting, bytes, count);
+    std::memcpy(gOutput.buffer + gOutput.waiting, bytes, count);
     gOutput.waiting += static_cast<std::uint32_t>(count);
     return;
   }
@@ -256,8 +235,6 @@ void AppendHexPlace(std::uintptr_t offset) {
 }  // namespace
 
 void WriteText(std::string_view text) { PutOutput(text.data(), text.size()); }
-
-void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
 
 void WriteDecimal(std::int64_t value) {
   char buffer[20];
@@ -309,6 +286,8 @@ std::int32_t PromptForInteger(std::string_view prompt) {
   return value;
 }
 
+// Not inlined, here and in the two report functions below: the failure
+// report's place is the return address into their caller.
 [[gnu::noinline]] void CheckConsole() {
   if (gPendingError == 0) return;
   const std::uint32_t code = gPendingError;

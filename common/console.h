@@ -14,7 +14,6 @@ struct Line {
 };
 
 void WriteText(std::string_view text);
-void WriteText(char character);
 void WriteDecimal(std::int64_t value);
 void EndLine();
 void WriteLine(std::string_view text);

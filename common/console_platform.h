@@ -24,8 +24,10 @@ struct TransferResult {
 
 enum class OutputKind { kCharacterDevice, kFileOrPipe, kUnknown };
 
-HandleResult StandardInputHandle();
-HandleResult StandardOutputHandle();
+// Each opened once, at its first use; on POSIX opening standard output also
+// makes a write to a reader that has gone fail instead of ending the process.
+HandleResult OpenStandardInput();
+HandleResult OpenStandardOutput();
 OutputKind QueryOutputKind(SystemHandle handle);
 void CloseSystemHandle(SystemHandle handle);
 

@@ -20,6 +20,8 @@ namespace {
 
 PendingInput gPendingInput;
 
+// The Windows code of each errno the console can meet, so that reports read
+// the same on both; any other folds into one.
 std::uint32_t WindowsErrorCode(int error) {
   switch (error) {
     case ENOENT: return 2;  // ERROR_FILE_NOT_FOUND
@@ -35,7 +37,7 @@ std::uint32_t WindowsErrorCode(int error) {
     case EPIPE: return kErrorBrokenPipe;
     case ENOSPC: return 112;  // ERROR_DISK_FULL
     case EIO: return 1117;    // ERROR_IO_DEVICE
-    default: return static_cast<std::uint32_t>(error);
+    default: return 31;       // ERROR_GEN_FAILURE: a POSIX number means nothing on Windows
   }
 }
 
@@ -59,9 +61,9 @@ ssize_t ReadRetrying(int fd, std::uint8_t* buffer, std::size_t capacity) {
 
 }  // namespace
 
-HandleResult StandardInputHandle() { return {STDIN_FILENO, 0}; }
+HandleResult OpenStandardInput() { return {STDIN_FILENO, 0}; }
 
-HandleResult StandardOutputHandle() {
+HandleResult OpenStandardOutput() {
   // A reader that has gone must fail the write, not kill the program.
   signal(SIGPIPE, SIG_IGN);
   return {STDOUT_FILENO, 0};
@@ -70,6 +72,8 @@ HandleResult StandardOutputHandle() {
 OutputKind QueryOutputKind(SystemHandle handle) {
   struct stat status {};
   if (fstat(static_cast<int>(handle), &status) != 0) return OutputKind::kUnknown;
+  // A terminal is a character device, as the Windows console is: what is
+  // written to it must show at once.
   if (S_ISCHR(status.st_mode)) return OutputKind::kCharacterDevice;
   if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
     return OutputKind::kFileOrPipe;

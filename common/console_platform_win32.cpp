@@ -15,9 +15,9 @@ HANDLE AsHandle(SystemHandle handle) { return reinterpret_cast<HANDLE>(handle); 
 
 }  // namespace
 
-HandleResult StandardInputHandle() { return StandardHandle(STD_INPUT_HANDLE); }
+HandleResult OpenStandardInput() { return StandardHandle(STD_INPUT_HANDLE); }
 
-HandleResult StandardOutputHandle() { return StandardHandle(STD_OUTPUT_HANDLE); }
+HandleResult OpenStandardOutput() { return StandardHandle(STD_OUTPUT_HANDLE); }
 
 OutputKind QueryOutputKind(SystemHandle handle) {
   switch (GetFileType(AsHandle(handle))) {

@@ -14,7 +14,9 @@ constexpr int kSocketError = -1;
 
 int gStartups = 0;
 
-// A byte's decimal digits without leading zeros, and how many there are.
+// A byte's decimal digits without leading zeros, and how many there are. The
+// table makes inet_ntoa three times cheaper (105 to 32 instructions a call,
+// four calls a pass: a sixth of a morlet pass); see docs/performance.md.
 struct ByteText {
   char digits[3];
   std::uint8_t length;
@@ -85,6 +87,8 @@ extern "C" std::uint32_t inet_addr(const char* text) {
 
 extern "C" char* inet_ntoa(Ipv4Address address) {
   static char text[16];
+  // The last copy starts after three texts of at most three digits and their points.
+  static_assert(3 * 4 + sizeof(ByteText) <= sizeof text);
   char* out = text;
   for (const std::uint8_t byte : address.bytes) {
     // Four bytes are copied, the digits and whatever follows; the point or

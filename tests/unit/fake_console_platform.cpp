@@ -40,8 +40,8 @@ namespace platform {
 using fake_console::gScript;
 using fake_console::gSeen;
 
-HandleResult StandardInputHandle() { return {0, gScript.inputHandleError}; }
-HandleResult StandardOutputHandle() { return {1, 0}; }
+HandleResult OpenStandardInput() { return {0, gScript.inputHandleError}; }
+HandleResult OpenStandardOutput() { return {1, 0}; }
 OutputKind QueryOutputKind(SystemHandle) { return gScript.outputKind; }
 void CloseSystemHandle(SystemHandle handle) {
   if (handle == 1) gSeen.outputClosed = true;
