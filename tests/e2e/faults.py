@@ -119,7 +119,10 @@ class Runner:
         os.set_blocking(out_write, False)
         with tempfile.NamedTemporaryFile() as trace:
             tracer = ["strace", "-qq", "-e", "trace=read,write", "-o", trace.name] if shutil.which("strace") else []
-            child = subprocess.Popen(tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE)
+            # LeakSanitizer cannot run under a tracer; the other fault runs check for leaks.
+            environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+            child = subprocess.Popen(tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE,
+                                     env=environment)
             os.close(in_read)
             os.close(out_write)
             os.write(in_write, first)
