@@ -7,14 +7,18 @@
 set(PACKAGE_CONTACT "The subnet calculators authors <subnet-calculators@example.org>")
 set(PACKAGE_HOMEPAGE "https://example.org/subnet-calculators")
 
-# Every date in the packages: SOURCE_DATE_EPOCH when given, else the last commit's.
+# Every date in the packages: SOURCE_DATE_EPOCH when given, else the last
+# commit's; a tree without git history takes the date of the changelog entry.
+set(changelog_epoch 1797940800)  # 2026-12-22 12:00:00 UTC
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(PACKAGE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
   execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  OUTPUT_VARIABLE PACKAGE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_failed)
-  if(git_failed OR PACKAGE_DATE_EPOCH STREQUAL "")
-    message(FATAL_ERROR "No SOURCE_DATE_EPOCH and no git commit to take the packages' date from")
+                  OUTPUT_VARIABLE PACKAGE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_failed
+                  ERROR_QUIET)
+  if(git_failed OR NOT PACKAGE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(STATUS "No git history and no SOURCE_DATE_EPOCH: packages dated as the changelog, 2026-12-22")
+    set(PACKAGE_DATE_EPOCH ${changelog_epoch})
   endif()
 endif()
 
