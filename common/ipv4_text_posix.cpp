@@ -34,6 +34,16 @@ constexpr std::array<ByteText, 256> kByteTexts = [] {
 }();
 static_assert(sizeof(ByteText) == 4);
 
+// The version asked for, at most 1.1 within major version 1 and at most 2.2
+// beyond it; the major number is the low byte.
+std::uint16_t GrantedVersion(std::uint16_t requested) {
+  const unsigned major = requested & 0xFF;
+  const unsigned minor = requested >> 8;
+  if (major == 1 && minor > 1) return 0x0101;
+  if (major > 2 || (major == 2 && minor > 2)) return 0x0202;
+  return requested;
+}
+
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The last part fills the bytes that the parts before it leave.
@@ -60,9 +70,14 @@ std::uint32_t InNetworkOrder(std::uint32_t hostOrder) {
 
 extern "C" int WSAStartup(std::uint16_t versionRequested, WsaData* record) {
   if (record == nullptr) return kErrorFault;
-  if ((versionRequested & 0xFF) < 1) return kErrorVersionNotSupported;
+  if ((versionRequested & 0xFF) < 1) {
+    // The refused caller still learns which version the library expects.
+    record->wVersion = 0x0202;
+    record->wHighVersion = 0x0202;
+    return kErrorVersionNotSupported;
+  }
   *record = WsaData{};
-  record->wVersion = (versionRequested & 0xFF) >= 2 ? 0x0202 : versionRequested;
+  record->wVersion = GrantedVersion(versionRequested);
   record->wHighVersion = 0x0202;
   std::strcpy(record->szDescription, "WinSock 2.0");
   std::strcpy(record->szSystemStatus, "Running");

@@ -10,6 +10,7 @@ through the differential sessions against the Windows build, if one is given,
 so that a survivor that changes what a program prints shows itself.
 
     python3 tools/mutation.py --sample 300 --workers 5 [--windows build/windows]
+    python3 tools/mutation.py --again earlier-run.log   # only what survived then
 
 It works in copies of the tree under a temporary folder and never touches
 this one. Not part of the test suite: a run takes many minutes.
@@ -123,6 +124,7 @@ def main():
     parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--windows", default="", help="a Windows build to compare survivors with")
     parser.add_argument("--list", action="store_true", help="only count and list the mutants")
+    parser.add_argument("--again", help="the output of an earlier run: try only the mutants that survived it")
     args = parser.parse_args()
     mutants = all_mutants()
     if args.list:
@@ -130,6 +132,10 @@ def main():
             print(f"{relative}:{number + 1}: {mutated.strip()}")
         print(f"{len(mutants)} mutants")
         return 0
+    if args.again:
+        with open(args.again, encoding="utf-8") as log:
+            survivors = set(re.findall(r"^SURVIVED[^\n]* (\S+):\d+\n  was  ([^\n]*)\n  now  ([^\n]*)", log.read(), re.M))
+        mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors]
     if args.sample:
         mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
     windows = os.path.abspath(args.windows) if args.windows else ""

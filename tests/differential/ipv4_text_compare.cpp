@@ -11,6 +11,8 @@
 extern "C" {
 std::uint32_t LayerInetAddr(const char* text);
 char* LayerInetNtoa(Ipv4Address address);
+int LayerWsaStartup(std::uint16_t versionRequested, WsaData* record);
+int LayerWsaCleanup();
 }
 
 namespace {
@@ -58,6 +60,28 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
+// The status and the two version words of the record, for every version word
+// there is; each start-up that succeeds is cleaned up at once.
+void CompareStartups() {
+  for (unsigned version = 0; version <= 0xFFFF; ++version) {
+    WsaData system;
+    WsaData layer;
+    std::memset(&system, 0x55, sizeof system);
+    std::memset(&layer, 0x55, sizeof layer);
+    const int systemStatus = WSAStartup(static_cast<std::uint16_t>(version), &system);
+    const int layerStatus = LayerWsaStartup(static_cast<std::uint16_t>(version), &layer);
+    if (systemStatus == 0) WSACleanup();
+    if (layerStatus == 0) LayerWsaCleanup();
+    if (systemStatus != layerStatus || system.wVersion != layer.wVersion || system.wHighVersion != layer.wHighVersion) {
+      char line[160];
+      std::snprintf(line, sizeof line, "WSAStartup %04x: system %d %04x %04x, layer %d %04x %04x", version,
+                    systemStatus, system.wVersion, system.wHighVersion, layerStatus, layer.wVersion,
+                    layer.wHighVersion);
+      Report(line);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +118,8 @@ int main(int argc, char** argv) {
     CompareFormat(static_cast<std::uint32_t>(random()));
   }
   WSACleanup();
+  CompareStartups();
+  compared += 0x10000;
   std::printf("%ld compared, %d differences\n", compared, gDifferences);
   return gDifferences == 0 ? 0 : 1;
 }

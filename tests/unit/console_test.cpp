@@ -105,9 +105,11 @@ TEST(ReadLine, BrokenPipeIsTheEndOfTheInput) {
 TEST(ReadLine, MissingInputHandleIsAConsoleError) {
   fake_console::Script script;
   script.inputHandleError = 6;
+  script.input = "never read\r\n";
   const ConsoleRun run = RunWithConsole(script, [] { ReadLine(); });
   EXPECT_EQ(MaskFailurePlace(run.output), "Exception EInOutError in module prog at XXXXXXXX.\nI/O error 6.\r\n");
   EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(fake_console::Seen().reads, 0);
 }
 
 struct IntegerCase {
@@ -133,6 +135,8 @@ TEST(PromptForInteger, AcceptedAnswers) {
       {"$80000000\r\n", -2147483648},
       {"$0000000040\r\n", 64},
       {"\r\n\r\n  \r\n64\r\n", 64},
+      {"9\r\n", 9},  // the last digit of the range
+      {"-1999\r\n", -1999},
       {"2147483647\r\n", 2147483647},
       {"-2147483648\r\n", -2147483648},
       {std::string(31, '0') + "64\r\n", 6},  // the number text ends after 32 characters
@@ -159,7 +163,9 @@ TEST(PromptForInteger, AcceptedAnswers) {
 
 TEST(PromptForInteger, RejectedAnswersEndTheProgram) {
   for (const char* answer : {"2147483648", "-2147483649", "$100000000", "64abc", "12.5", "1e3", "+-5", "-$10", "-0x10",
-                             "$", "0x", "+", "-", "x", "abc", "0x1g", "$-1", "--1", "1+"}) {
+                             "$", "0x", "+", "-", "x", "abc", "0x1g", "$-1", "--1", "1+",
+                             // The bytes just past the digit ranges.
+                             "1/", "1:", "$1/", "$1:", "$1@", "$1G", "$1`", "$1g"}) {
     const ConsoleRun run = RunWithInput(std::string(answer) + "\r\n", [] { PromptForInteger("Q:"); });
     EXPECT_EQ(MaskFailurePlace(run.output),
               "Q:Exception EInOutError in module prog at XXXXXXXX.\nInvalid numeric input.\r\n")

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console_fixture.h"
 #include "ipv4_dialogue.h"
 
 namespace {
@@ -15,6 +16,20 @@ TEST(IsYesAnswer, AnyYBeforeTheFirstNul) {
     EXPECT_FALSE(IsYesAnswer(no)) << no;
   }
   EXPECT_FALSE(IsYesAnswer(std::string("no\0yes", 6)));
+}
+
+std::uint16_t gVersionRequested;
+
+int RecordingStartup(std::uint16_t versionRequested, WsaData*) {
+  gVersionRequested = versionRequested;
+  return 1;  // refused, so that the run ends at once
+}
+
+TEST(RunMorlet, AsksForSockets11AndEndsWhenRefused) {
+  const ConsoleRun run = RunWithInput("", [] { RunMorlet(RecordingStartup); });
+  EXPECT_EQ(gVersionRequested, 0x0101);
+  EXPECT_EQ(run.output, "Error initializing winsock\r\n");
+  EXPECT_EQ(run.exitCode, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "ipv4_test_support.h"
 
@@ -25,6 +26,10 @@ TEST(InetAddr, AcceptsTheClassicForms) {
       {"0X1F.0x1f.037.31", "31.31.31.31"},
       {"1.2.3.4 xyz", "1.2.3.4"},  // text after a blank is ignored
       {"1.2.3.4\tx", "1.2.3.4"},
+      {"1.2.3.4\nx", "1.2.3.4"},  // every blank from tab to CR ends the text
+      {"1.2.3.4\vx", "1.2.3.4"},
+      {"1.2.3.4\fx", "1.2.3.4"},
+      {"1.2.3.4\rx", "1.2.3.4"},
       {"1 ", "0.0.0.1"},
       {" ", "0.0.0.0"},  // a single blank, as Windows documents
       {"0", "0.0.0.0"},
@@ -56,17 +61,37 @@ TEST(InetNtoa, NoLeadingZerosAndParsesBack) {
   for (const char* text : {"0.0.0.0", "255.255.255.255", "10.0.100.9", "1.22.133.4"}) {
     EXPECT_STREQ(inet_ntoa(InetAddr(text)), text);
   }
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const std::string digits = std::to_string(b);
+    EXPECT_EQ(inet_ntoa(Ipv4Address{{byte, 0, byte, 7}}), digits + ".0." + digits + ".7");
+  }
 }
 
-TEST(WsaStartup, FillsTheRecordAndPairsWithCleanup) {
-  WsaData record;
-  std::memset(&record, 0x55, sizeof record);
-  ASSERT_EQ(WSAStartup(0x0101, &record), 0);
-  EXPECT_EQ(record.wVersion, 0x0101);
-  EXPECT_STREQ(record.szSystemStatus, "Running");
-  EXPECT_EQ(WSACleanup(), 0);
-  EXPECT_NE(WSACleanup(), 0);  // no start-up left to clean up
-  EXPECT_NE(WSAStartup(0x0000, &record), 0);
+// Version words have the major version in the low byte; as wsock32 does, a
+// 1.x request is granted at most 1.1, a later one at most 2.2, and a refused
+// one still learns of 2.2.
+TEST(WsaStartup, GrantsTheVersionAndPairsWithCleanup) {
+  const std::pair<std::uint16_t, std::uint16_t> granted[] = {
+      {0x0101, 0x0101}, {0x0001, 0x0001}, {0x0201, 0x0101}, {0xFF01, 0x0101}, {0x0002, 0x0002},
+      {0x0102, 0x0102}, {0x0202, 0x0202}, {0x0302, 0x0202}, {0x0003, 0x0202}, {0x00FF, 0x0202}};
+  for (const auto& [requested, version] : granted) {
+    WsaData record;
+    std::memset(&record, 0x55, sizeof record);
+    ASSERT_EQ(WSAStartup(requested, &record), 0) << requested;
+    EXPECT_EQ(record.wVersion, version) << requested;
+    EXPECT_EQ(record.wHighVersion, 0x0202) << requested;
+    EXPECT_STREQ(record.szSystemStatus, "Running");
+    EXPECT_EQ(WSACleanup(), 0);
+  }
+  EXPECT_EQ(WSACleanup(), -1);  // no start-up left to clean up: SOCKET_ERROR
+  for (const std::uint16_t refused : {std::uint16_t{0x0000}, std::uint16_t{0x0100}}) {
+    WsaData record{};
+    EXPECT_EQ(WSAStartup(refused, &record), 10092) << refused;  // WSAVERNOTSUPPORTED
+    EXPECT_EQ(record.wVersion, 0x0202) << refused;
+    EXPECT_EQ(record.wHighVersion, 0x0202) << refused;
+  }
+  EXPECT_EQ(WSAStartup(0x0101, nullptr), 10014);  // WSAEFAULT
 }
 
 }  // namespace

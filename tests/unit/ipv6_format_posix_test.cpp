@@ -120,6 +120,7 @@ TEST(RtlIpv6AddressToStringExA, DottedTailShapesAsTheReferenceWritesThem) {
       {0, 0, 0, 0, 0, 0},          {0, 0, 0, 0, 0, 0xffff},      {0, 0, 0, 0, 0xffff, 0},     {0, 0, 0, 0, 0, 0x5efe},
       {0, 0, 0, 0, 0x200, 0x5efe}, {0xfe80, 0, 0, 0, 0, 0x5efe}, {1, 0, 0, 2, 0x200, 0x5efe}, {0, 0, 0, 1, 0, 0xffff},
       {1, 0, 0, 0, 0xffff, 0},     {0, 0, 0, 0, 0x100, 0x5efe},  {0, 0, 0, 0, 0, 0xfffe},     {0, 0, 0, 0, 0xffff, 1},
+      {0, 0, 0, 1, 0xffff, 0},
   };
   const unsigned tails[][2] = {{0, 0}, {0, 1}, {1, 0}, {0x0102, 0x0304}, {0xffff, 0xffff}, {0, 0xffff}};
   for (const auto& head : heads) {

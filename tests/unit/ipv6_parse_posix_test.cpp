@@ -47,7 +47,7 @@ TEST(RtlIpv6StringToAddressExA, AcceptsEveryFormOfTheContract) {
     Ipv6Address address{};
     std::uint32_t scopeId = 7;
     std::uint16_t port = 7;
-    ASSERT_EQ(RtlIpv6StringToAddressExA(c.text, &address, &scopeId, &port), kStatusSuccess) << c.text;
+    ASSERT_EQ(RtlIpv6StringToAddressExA(c.text, &address, &scopeId, &port), 0) << c.text;
     EXPECT_EQ(LongText(address), c.address) << c.text;
     EXPECT_EQ(scopeId, c.scopeId) << c.text;
     const auto* portBytes = reinterpret_cast<const std::uint8_t*>(&port);
@@ -86,6 +86,7 @@ TEST(RtlIpv6StringToAddressExA, RejectsAndLeavesWhatWindowsLeaves) {
       {"[3ffe:2a00:100:7031::1 ]:8080", "3FFE:2A00:0100:7031:0000:0000:0000:0001"},
       {"[ff01::8:800:200C:417A%4294967296]:8080", "FF01:0000:0000:0000:0008:0800:200C:417A"},
       {"::1%01", "0000:0000:0000:0000:0000:0000:0000:0001"},
+      {"::1%", "0000:0000:0000:0000:0000:0000:0000:0001"},
       {"[::1%1]:0", "0000:0000:0000:0000:0000:0000:0000:0001"},
       {"[::1]:65536", "0000:0000:0000:0000:0000:0000:0000:0001"},
       {"[::1", "0000:0000:0000:0000:0000:0000:0000:0001"},
@@ -97,16 +98,20 @@ TEST(RtlIpv6StringToAddressExA, RejectsAndLeavesWhatWindowsLeaves) {
       {"1111:2222:3333:4444:5555:6666::7777:8888", "1111:2222:3333:4444:5555:6666:0000:7777"},
       {"1::2::3", "0001:0000:0000:0000:0000:0000:0000:0002"},
       {"1:2:3:4:5:6:7:8:9", "0001:0002:0003:0004:0005:0006:0007:0008"},
+      {"::1:2:3:4:5:6:7:8", "0000:0001:0002:0003:0004:0005:0006:0007"},  // a leading "::" takes a place too
+      {"::1::2", "0000:0000:0000:0000:0000:0000:0000:0001"},
       {"1:2:3:4:5:6:7:8::", "0001:0002:0003:0004:0005:0006:0007:0008"},
       {"1:2:3:4:5:6:7::8", "0001:0002:0003:0004:0005:0006:0007:0000"},
       {"1::2:3:4:5:6:7:", "0001:0000:0002:0003:0004:0005:0006:0007"},
       // A group's value is read as strtol reads base 16.
       {"::0x12345", "0000:0000:0000:0000:0000:0000:0000:2345"},
+      {"::0X12", "0000:0000:0000:0000:0000:0000:0000:0012"},
       {"::0x7ffe1234", "0000:0000:0000:0000:0000:0000:0000:1234"},
       {"::0x80001234", "0000:0000:0000:0000:0000:0000:0000:FFFF"},
       // No room for a dotted tail, or no decimal digits: a group before a point.
       {"1:2:3:4:5:6:7:1.2.3.4", "0001:0002:0003:0004:0005:0006:0007:0001"},
       {"1::2:3:4:5:6:1.2.3.4", "0001:0000:0002:0003:0004:0005:0006:0001"},
+      {"::1:2:3:4:5:6:1.2.3.4", "0000:0001:0002:0003:0004:0005:0006:0001"},
       {"::a.2.3.4", "0000:0000:0000:0000:0000:0000:0000:000A"},
       // A dotted part is written when its point is read; the last one only if it completes the address.
       {"1.2.3.4", "0102:03--:----:----:----:----:----:----"},
@@ -127,7 +132,8 @@ TEST(RtlIpv6StringToAddressExA, RejectsAndLeavesWhatWindowsLeaves) {
     std::memset(address.bytes, kUntouched, sizeof address.bytes);
     std::uint32_t scopeId = 0xEEEEEEEE;
     std::uint16_t port = 0xEEEE;
-    EXPECT_NE(RtlIpv6StringToAddressExA(c.text, &address, &scopeId, &port), kStatusSuccess) << c.text;
+    EXPECT_EQ(RtlIpv6StringToAddressExA(c.text, &address, &scopeId, &port), static_cast<std::int32_t>(0xC000000D))
+        << c.text;  // STATUS_INVALID_PARAMETER
     std::string left = LongText(address);
     for (int i = 0; i < 16; ++i) {
       if (address.bytes[i] == kUntouched) left.replace(static_cast<std::size_t>(i / 2 * 5 + i % 2 * 2), 2, "--");

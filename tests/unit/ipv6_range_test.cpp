@@ -97,6 +97,16 @@ TEST(Ipv6HostCount, ValueOfTheWildcardOrOverflow) {
     EXPECT_EQ(Ipv6HostCount(range.Wildcard), count) << "prefix " << prefixLength;
   }
   EXPECT_EQ(Ipv6HostCount(ParseIpv6("::1:0:0:0:0")), -1);  // a high bit above the 64 low ones
+  // Any value, not only a wildcard's: the high half must be zero and bit 63 clear.
+  const std::pair<const char*, std::int64_t> values[] = {
+      {"100::", -1},
+      {"::1:0:0:0:0", -1},
+      {"::8000:0:0:0", -1},
+      {"::7fff:ffff:ffff:ffff", 9223372036854775807},
+      {"::7f00:0:0:1", 9151314442816847873},
+      {"::1:0:0:0", 281474976710656},
+  };
+  for (const auto& [text, count] : values) EXPECT_EQ(Ipv6HostCount(ParseIpv6(text)), count) << text;
 }
 
 }  // namespace

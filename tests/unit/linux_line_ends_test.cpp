@@ -19,6 +19,7 @@ TEST(DeliverWithWindowsLineEnds, KeepsACarriageReturnAcrossReadsAndFitsAnyRoom) 
     while (pending.position < pending.count) {
       const std::uint32_t got = DeliverWithWindowsLineEnds(pending, buffer, room);
       EXPECT_GT(got, 0u);
+      EXPECT_LE(got, room);
       out.append(reinterpret_cast<const char*>(buffer), got);
     }
     return out;
