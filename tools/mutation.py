@@ -125,6 +125,7 @@ def main():
     parser.add_argument("--windows", default="", help="a Windows build to compare survivors with")
     parser.add_argument("--list", action="store_true", help="only count and list the mutants")
     parser.add_argument("--again", help="the output of an earlier run: try only the mutants that survived it")
+    parser.add_argument("--files", nargs="*", default=[], help="with --again, also every mutant of these files")
     args = parser.parse_args()
     mutants = all_mutants()
     if args.list:
@@ -135,7 +136,7 @@ def main():
     if args.again:
         with open(args.again, encoding="utf-8") as log:
             survivors = set(re.findall(r"^SURVIVED[^\n]* (\S+):\d+\n  was  ([^\n]*)\n  now  ([^\n]*)", log.read(), re.M))
-        mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors]
+        mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors or m[0] in args.files]
     if args.sample:
         mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
     windows = os.path.abspath(args.windows) if args.windows else ""
