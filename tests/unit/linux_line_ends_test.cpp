@@ -27,8 +27,12 @@ TEST(DeliverWithWindowsLineEnds, KeepsACarriageReturnAcrossReadsAndFitsAnyRoom) 
   EXPECT_EQ(deliver("ab\r", 4), "ab\r");
   EXPECT_EQ(deliver("\ncd", 4), "\ncd");  // the LF of the CR that ended the last read
   EXPECT_EQ(deliver("\n", 4), "\r\n");
-  EXPECT_EQ(deliver("x\n\n", 1), "x\r\n\r\n");  // room for one byte at a time
-  EXPECT_EQ(deliver("abc\n", 4), "abc\r\n");    // the CR fills the room, the LF comes next
+  EXPECT_EQ(deliver("x\n\n", 1), "x\r\n\r\n");    // room for one byte at a time
+  EXPECT_EQ(deliver("abc\n", 4), "abc\r\n");      // the CR fills the room, the LF comes next
+  EXPECT_EQ(deliver("abc\n", 3), "abc\r\n");      // the bytes before it fill the room exactly
+  EXPECT_EQ(deliver("ab\r\ncd", 3), "ab\r\ncd");  // a CR ends one delivery, its LF starts the next
+  EXPECT_EQ(deliver("\r\n\n\r\r\n", 2), "\r\n\r\n\r\r\n");
+  EXPECT_EQ(deliver(std::string(4, '\n'), 4), "\r\n\r\n\r\n\r\n");
 }
 
 }  // namespace
