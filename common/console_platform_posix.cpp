@@ -65,15 +65,12 @@ void CloseSystemHandle(SystemHandle handle) { close(static_cast<int>(handle)); }
 
 // Every kind of input alike: a terminal, a pipe, a file or a socket.
 TransferResult ReadBytes(SystemHandle handle, std::uint8_t* buffer, std::uint32_t capacity) {
-  PendingInput& pending = gPendingInput;
-  if (pending.position == pending.count) {
-    const ssize_t got =
-        ReadRetrying(static_cast<int>(handle), pending.bytes, std::min<std::size_t>(capacity, sizeof pending.bytes));
+  const auto readSystem = [handle](std::uint8_t* bytes, std::uint32_t most) -> TransferResult {
+    const ssize_t got = ReadRetrying(static_cast<int>(handle), bytes, most);
     if (got < 0) return {0, WindowsErrorCode(errno)};
-    pending.position = 0;
-    pending.count = static_cast<std::uint32_t>(got);
-  }
-  return {DeliverWithWindowsLineEnds(pending, buffer, capacity), 0};
+    return {static_cast<std::uint32_t>(got), 0};
+  };
+  return ReadWithWindowsLineEnds(gPendingInput, readSystem, buffer, capacity);
 }
 
 TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::uint32_t count) {

@@ -5,7 +5,10 @@
 // delivered as CR LF, so the layer reads the line the Windows user would have
 // typed. Kept apart from the system calls so that tests can drive it.
 
+#include <algorithm>
 #include <cstdint>
+
+#include "console_platform.h"
 
 // Bytes read from the system and not yet delivered.
 struct PendingInput {
@@ -18,3 +21,18 @@ struct PendingInput {
 // Moves pending bytes into the buffer with each bare LF as CR LF; the number
 // delivered, at least one while any byte is pending.
 std::uint32_t DeliverWithWindowsLineEnds(PendingInput& pending, std::uint8_t* buffer, std::uint32_t capacity);
+
+// A read through the rule: when nothing is pending, readSystem(bytes, most)
+// refills the record first; its error, or its end of input, is the result.
+template <typename ReadSystem>
+platform::TransferResult ReadWithWindowsLineEnds(PendingInput& pending, ReadSystem readSystem, std::uint8_t* buffer,
+                                                 std::uint32_t capacity) {
+  if (pending.position == pending.count) {
+    const platform::TransferResult read =
+        readSystem(pending.bytes, std::min<std::uint32_t>(capacity, sizeof pending.bytes));
+    if (read.error != 0) return read;
+    pending.position = 0;
+    pending.count = read.bytes;
+  }
+  return {DeliverWithWindowsLineEnds(pending, buffer, capacity), 0};
+}

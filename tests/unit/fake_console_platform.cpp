@@ -50,14 +50,7 @@ void CloseSystemHandle(SystemHandle handle) {
 TransferResult ReadBytes(SystemHandle, std::uint8_t* buffer, std::uint32_t capacity) {
   ++gSeen.reads;
   if (!gScript.linuxLineEnds) return fake_console::ReadScript(buffer, capacity);
-  PendingInput& pending = fake_console::gPending;
-  if (pending.position == pending.count) {
-    const TransferResult read = fake_console::ReadScript(pending.bytes, std::min<std::uint32_t>(capacity, 128));
-    if (read.error != 0) return read;
-    pending.position = 0;
-    pending.count = read.bytes;
-  }
-  return {DeliverWithWindowsLineEnds(pending, buffer, capacity), 0};
+  return ReadWithWindowsLineEnds(fake_console::gPending, fake_console::ReadScript, buffer, capacity);
 }
 
 TransferResult WriteBytes(SystemHandle, const std::uint8_t* bytes, std::uint32_t count) {
