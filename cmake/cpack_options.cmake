@@ -6,6 +6,20 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /)
 endif()
 
+# Every date in the packages: SOURCE_DATE_EPOCH when given, else the last
+# commit's; a tree without git history takes the date of the changelog entry.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(CPACK_PACKAGE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${CPACK_PACKAGE_SOURCE_TREE}
+                  OUTPUT_VARIABLE CPACK_PACKAGE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_failed
+                  ERROR_QUIET)
+  if(git_failed OR NOT CPACK_PACKAGE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(STATUS "No git history and no SOURCE_DATE_EPOCH: packages dated as the changelog, 2026-12-22")
+    set(CPACK_PACKAGE_DATE_EPOCH 1797940800)  # 2026-12-22 12:00:00 UTC
+  endif()
+endif()
+
 # The generators read the date of their own headers (the .deb's ar members,
 # the ZIP's extra times) from the environment; a ZIP's member times are local
 # times, so the packer's time zone must not count.

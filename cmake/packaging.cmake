@@ -7,21 +7,6 @@
 set(PACKAGE_CONTACT "The subnet calculators authors <subnet-calculators@example.org>")
 set(PACKAGE_HOMEPAGE "https://example.org/subnet-calculators")
 
-# Every date in the packages: SOURCE_DATE_EPOCH when given, else the last
-# commit's; a tree without git history takes the date of the changelog entry.
-set(changelog_epoch 1797940800)  # 2026-12-22 12:00:00 UTC
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(PACKAGE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  OUTPUT_VARIABLE PACKAGE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_failed
-                  ERROR_QUIET)
-  if(git_failed OR NOT PACKAGE_DATE_EPOCH MATCHES "^[0-9]+$")
-    message(STATUS "No git history and no SOURCE_DATE_EPOCH: packages dated as the changelog, 2026-12-22")
-    set(PACKAGE_DATE_EPOCH ${changelog_epoch})
-  endif()
-endif()
-
 set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The subnet calculators authors")
@@ -35,7 +20,10 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_checksums.cmake)
-set(CPACK_PACKAGE_DATE_EPOCH ${PACKAGE_DATE_EPOCH})
+# Read when the packages are made (cmake/cpack_options.cmake), not when the
+# tree is configured, so that a tree configured at an older commit still
+# dates its packages by the commit it packs.
+set(CPACK_PACKAGE_SOURCE_TREE ${PROJECT_SOURCE_DIR})
 # Owners root where CPack can set them (CMake 4.3 and later for the archives).
 set(CPACK_ARCHIVE_UID 0)
 set(CPACK_ARCHIVE_GID 0)
