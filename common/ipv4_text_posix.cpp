@@ -11,6 +11,7 @@ namespace {
 constexpr int kErrorVersionNotSupported = 10092;  // WSAVERNOTSUPPORTED
 constexpr int kErrorFault = 10014;                // WSAEFAULT
 constexpr int kSocketError = -1;
+constexpr std::uint16_t kHighestVersion = 0x0202;  // 2.2
 
 int gStartups = 0;
 
@@ -40,7 +41,7 @@ std::uint16_t GrantedVersion(std::uint16_t requested) {
   const unsigned major = requested & 0xFF;
   const unsigned minor = requested >> 8;
   if (major == 1 && minor > 1) return 0x0101;
-  if (major > 2 || (major == 2 && minor > 2)) return 0x0202;
+  if (major > 2 || (major == 2 && minor > 2)) return kHighestVersion;
   return requested;
 }
 
@@ -72,13 +73,13 @@ extern "C" int WSAStartup(std::uint16_t versionRequested, WsaData* record) {
   if (record == nullptr) return kErrorFault;
   if ((versionRequested & 0xFF) < 1) {
     // The refused caller still learns which version the library expects.
-    record->wVersion = 0x0202;
-    record->wHighVersion = 0x0202;
+    record->wVersion = kHighestVersion;
+    record->wHighVersion = kHighestVersion;
     return kErrorVersionNotSupported;
   }
   *record = WsaData{};
   record->wVersion = GrantedVersion(versionRequested);
-  record->wHighVersion = 0x0202;
+  record->wHighVersion = kHighestVersion;
   std::strcpy(record->szDescription, "WinSock 2.0");
   std::strcpy(record->szSystemStatus, "Running");
   ++gStartups;

@@ -135,9 +135,7 @@ def cases(module):
         Case("blank before the address", session(b" 2001:db8::1", b"64"), QUESTIONS + ZERO_64 + CLOSING),
         Case("empty address", session(b"", b"64"), QUESTIONS + ZERO_64 + CLOSING),
         Case("input ends at once", b"", QUESTIONS + ZERO_0 + CLOSING),
-        Case("input ends after the address", b"2001:db8::1\r\n", QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            "::", ALL_ONES, "::", ALL_ONES, "Overflow") + CLOSING),
+        Case("input ends after the address", b"2001:db8::1\r\n", QUESTIONS + DB8_1_0 + CLOSING),
         Case("Ctrl+Z ends the input", b"2001:db8::1\r\n64\x1a\r\n", QUESTIONS + DB8_1_64 + CLOSING),
         # On Windows a LF alone is no line end: the whole input is one address answer, which the
         # parser rejects at the first LF, with the address read so far.
