@@ -113,7 +113,21 @@ def row(name, program, floor):
     return f"| {name} | {program:,.0f} | {floor:,.0f} | {program / floor:.3f} |"
 
 
+# What the benchmark needs besides the build's own tools, with its Debian package.
+NEEDS = {"valgrind": "valgrind", "/usr/bin/time": "time", "gcc": "gcc", "cmake": "cmake", "ninja": "ninja-build",
+         "g++": "g++"}
+
+
+def missing_packages():
+    return sorted({package for tool, package in NEEDS.items()
+                   if not (os.access(tool, os.X_OK) if tool.startswith("/") else shutil.which(tool))})
+
+
 def main():
+    missing = missing_packages()
+    if missing:
+        print(f"the benchmark needs {', '.join(missing)}: apt-get install {' '.join(missing)}", file=sys.stderr)
+        return 1
     build()
     vantrel = [os.path.join(BUILD, "ipv6", "vantrel")]
     morlet = [os.path.join(BUILD, "ipv4", "morlet")]

@@ -1,5 +1,5 @@
 # Per generator: the .deb installs below /usr; the .tar.gz holds bin/ and share/
-# at its top, to be unpacked under any prefix.
+# in its top folder, to be unpacked under any prefix with --strip-components=1.
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 else()

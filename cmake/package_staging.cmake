@@ -1,6 +1,29 @@
-# Run by CPack once the files are staged, before they are packed: every folder
-# gets mode 755 whatever the packer's umask, and every file and folder the
-# package date, so that the archives do not depend on who built the tree when.
+# Run by CPack once the files are staged, before they are packed.
+
+# Only executables of a release build are packed: a tree configured without
+# its release options (say, after a configure that went wrong) must not
+# hand out an unoptimised or unstripped program with exit code 0.
+if(NOT CPACK_BUILT_TYPE STREQUAL "Release" OR NOT CPACK_BUILT_FLAGS MATCHES "-O[23s]")
+  message(FATAL_ERROR "not a release build (build type '${CPACK_BUILT_TYPE}', flags '${CPACK_BUILT_FLAGS}'): "
+                      "configure it afresh with its preset, e.g. cmake --fresh --preset release")
+endif()
+file(GLOB_RECURSE executables "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*vantrel*" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*morlet*")
+list(FILTER executables EXCLUDE REGEX "\\.gz$")
+foreach(executable ${executables})
+  execute_process(COMMAND ${CPACK_BUILT_OBJDUMP} -h -t ${executable} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  if(dump MATCHES "\\.debug" OR NOT dump MATCHES "no symbols")
+    message(FATAL_ERROR "${executable} keeps its symbols or debugging sections: not stripped as a release is")
+  endif()
+endforeach()
+
+# The lintian overrides speak of the .deb alone.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  file(REMOVE_RECURSE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/share/lintian")
+endif()
+
+# Every folder gets mode 755 whatever the packer's umask, and every file and
+# folder the package date, so that the archives do not depend on who built
+# the tree when.
 file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 foreach(path ${staged})
   if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")

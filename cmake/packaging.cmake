@@ -20,6 +20,10 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_staging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_checksums.cmake)
+# What the staging script checks the executables by.
+set(CPACK_BUILT_TYPE "${CMAKE_BUILD_TYPE}")
+set(CPACK_BUILT_FLAGS "${CMAKE_CXX_FLAGS_RELEASE}")
+set(CPACK_BUILT_OBJDUMP "${CMAKE_OBJDUMP}")
 # Read when the packages are made (cmake/cpack_options.cmake), not when the
 # tree is configured, so that a tree configured at an older commit still
 # dates its packages by the commit it packs.
@@ -53,7 +57,13 @@ if(WIN32)
   endforeach()
 else()
   set(CPACK_GENERATOR "TGZ;DEB")
-  set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-linux-x86_64)
+  # A cross build names its machine as Debian does; CPack would ask this one's dpkg.
+  if(DEFINED DEBIAN_ARCHITECTURE)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DEBIAN_ARCHITECTURE})
+    set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-linux-${DEBIAN_ARCHITECTURE})
+  else()
+    set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

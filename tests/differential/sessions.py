@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
-"""Seeded sessions of both programs, run through the Linux and the Windows
-build and compared byte for byte, with no difference allowed.
+"""Seeded sessions of both programs, run through the x86-64 Linux build and
+another build (Windows under Wine, or Linux on another processor under
+qemu-user) and compared byte for byte, with no difference allowed.
 
 The Linux build reads a LF that no CR comes before as a line end, where the
 Windows build takes it into the answer; so the Windows build gets each session
-with such a LF written as CR LF, and must give the same bytes.
+with such a LF written as CR LF, and must give the same bytes. Another Linux
+build gets the bytes as they are.
+
+Run by hand on Wine without a WINEPREFIX, it makes a Wine prefix of its own in
+the Windows build tree and stops that prefix's server when it is done.
 """
 import argparse
 import concurrent.futures
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 PLACE = re.compile(rb" at [0-9A-F]{8}\.\n")
 LINE_ENDS = [b"\r\n"] * 8 + [b"\r", b"\n", b"\r\r\n"]
@@ -120,32 +127,50 @@ def run(command, data):
     return stdout, done.stderr, done.returncode
 
 
+def programs(build, suffix):
+    return {kind: os.path.join(build, folder, kind + suffix) for kind, folder in (("vantrel", "ipv6"), ("morlet", "ipv4"))}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--count", type=int, default=10000, help="sessions for each program")
     parser.add_argument("--seed", type=int, default=20261222)
-    parser.add_argument("--native", required=True, help="native build directory")
-    parser.add_argument("--windows", required=True, help="Windows build directory")
-    parser.add_argument("--emulator", required=True)
+    parser.add_argument("--native", required=True, help="x86-64 Linux build directory")
+    parser.add_argument("--other", required=True, help="the other build directory")
+    parser.add_argument("--other-kind", choices=["windows", "linux"], required=True)
+    parser.add_argument("--emulator", required=True, help="Wine's wrapper or qemu-user")
     args = parser.parse_args()
-    native = {"vantrel": os.path.join(args.native, "ipv6", "vantrel"),
-              "morlet": os.path.join(args.native, "ipv4", "morlet")}
-    if not all(os.path.exists(p) for p in native.values()):
-        print(f"native build missing in {args.native}: skipped")
-        return 77
-    windows = {"vantrel": [args.emulator, os.path.join(args.windows, "ipv6", "vantrel.exe")],
-               "morlet": [args.emulator, os.path.join(args.windows, "ipv4", "morlet.exe")]}
-    subprocess.run([args.emulator, "--prepare"], check=True)
+    windows = args.other_kind == "windows"
+    native = programs(args.native, "")
+    if not all(os.path.exists(path) for path in native.values()):
+        print(f"no x86-64 Linux build in {args.native}")
+        return 1
+    other = {kind: [args.emulator, path] for kind, path in programs(args.other, ".exe" if windows else "").items()}
+    own_prefix = None
+    if windows:
+        if "WINEPREFIX" not in os.environ:
+            own_prefix = tempfile.mkdtemp(prefix="wineprefix-sessions-", dir=args.other)
+            os.environ["WINEPREFIX"] = own_prefix
+        subprocess.run([args.emulator, "--prepare"], check=True)
+    try:
+        return compare_all(args, native, other, as_windows_lines if windows else (lambda data: data))
+    finally:
+        if own_prefix:
+            subprocess.run(["/usr/lib/wine/wineserver", "-k"], check=False)
+            shutil.rmtree(own_prefix, ignore_errors=True)
+
+
+def compare_all(args, native, other, other_input):
     rng = random.Random(args.seed)
     sessions = [("vantrel", vantrel_session(rng)) for _ in range(args.count)]
     sessions += [("morlet", morlet_session(rng)) for _ in range(args.count)]
 
     def compare(session):
         kind, data = session
-        linux, windows_run = run([native[kind]], data), run(windows[kind], as_windows_lines(data))
-        if linux == windows_run and not linux[1]:
+        linux, other_run = run([native[kind]], data), run(other[kind], other_input(data))
+        if linux == other_run and not linux[1]:
             return True
-        print(f"DIFFERENT {kind} input {data!r}\n  linux   {linux!r}\n  windows {windows_run!r}")
+        print(f"DIFFERENT {kind} input {data!r}\n  x86-64 Linux {linux!r}\n  other        {other_run!r}")
         return False
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:

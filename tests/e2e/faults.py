@@ -154,14 +154,15 @@ def main():
     parser.add_argument("kind", choices=["vantrel", "morlet"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--wine", action="store_true", help="the emulator is Wine")
     args = parser.parse_args()
     command = ([args.emulator] if args.emulator else []) + [args.program]
     runner = Runner(command, args.kind, os.path.basename(args.program))
     # Every 128-byte read is a round trip to Wine's server, so a huge answer stays smaller there.
-    huge = (4 if args.emulator else 64) << 20
+    huge = (4 if args.wine else 64) << 20
     faults = [runner.stdout_closed, runner.stdout_full, runner.reader_gone, runner.stdin_directory,
               lambda: runner.huge_answer(huge), runner.every_cut]
-    if not args.emulator:
+    if not args.wine:
         # Under Wine a closed input reads as another error, and a signal reaches Wine, not the program.
         faults += [runner.stdin_closed, runner.interrupt, runner.nonblocking]
     for fault in faults:

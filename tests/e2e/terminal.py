@@ -145,10 +145,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program_kind", choices=["vantrel", "morlet"])
     parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
     args = parser.parse_args()
     sessions = vantrel_sessions if args.program_kind == "vantrel" else morlet_sessions
     passed = failed = 0
-    for name, problems in sessions([args.program]):
+    for name, problems in sessions(([args.emulator] if args.emulator else []) + [args.program]):
         if problems:
             failed += 1
             print(f"FAIL {name}\n" + "\n".join(problems) + "\n")

@@ -4,8 +4,9 @@ places and runs a session against each installed program; then builds the
 same sources again in a fresh clone in another folder and requires packages
 with the same bytes, showing the first difference when they are not.
 
-linux:   the .deb (unpacked with dpkg -x) and the .tar.gz; lintian finds no
-         error or warning in the .deb; the manual pages render without
+linux:   the .deb (unpacked with dpkg -x) and the .tar.gz (unpacked as the
+         README says), run under qemu-user for another processor; lintian
+         finds no error or warning in the .deb; the manual pages render without
          warnings; the copyright file names the licence.
 windows: the ZIP; README.txt and LICENSE.txt have CR LF line ends; the
          executables import no DLL beyond Windows's own and carry their
@@ -18,7 +19,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tarfile
 import tempfile
 import zipfile
 
@@ -31,7 +31,6 @@ import morlet_cases  # noqa: E402
 import vantrel_cases  # noqa: E402
 
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
-PRESETS = {"linux": "release", "windows": "windows"}
 
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
 
@@ -88,13 +87,13 @@ def same_sources_elsewhere(folder):
         shutil.copy2(os.path.join(SOURCE, name), os.path.join(folder, name))
 
 
-def reproducible(checks, platform, packages):
-    """Builds the packages again in another folder and compares them byte for byte."""
-    preset = PRESETS[platform]
+def reproducible(checks, preset, packages):
+    """Builds the packages again in another folder, as a packager does (no
+    tests), and compares them byte for byte."""
     with tempfile.TemporaryDirectory() as root:
         clone = os.path.join(root, "elsewhere", "subnet-calculators")
         same_sources_elsewhere(clone)
-        for step in (["cmake", "--preset", preset], ["cmake", "--build", "--preset", preset]):
+        for step in (["cmake", "--preset", preset, "-DBUILD_TESTING=OFF"], ["cmake", "--build", "--preset", preset]):
             subprocess.run(step, cwd=clone, check=True, stdout=subprocess.DEVNULL)
         again = make_packages(os.path.join(clone, "build", preset))
         names = sorted(os.listdir(packages))
@@ -105,13 +104,13 @@ def reproducible(checks, platform, packages):
             checks.expect(f"{name} is the same in a second build elsewhere", problem)
 
 
-def linux(checks, build):
+def linux(checks, build, preset, emulator):
     packages = make_packages(build)
     deb = glob.glob(os.path.join(packages, "*.deb"))[0]
     archive = glob.glob(os.path.join(packages, "*.tar.gz"))[0]
     with tempfile.TemporaryDirectory() as root:
         subprocess.run(["dpkg", "-x", deb, root], check=True)
-        sessions(checks, ".deb", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"))
+        sessions(checks, ".deb", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"), emulator)
         for page in ("vantrel", "morlet"):
             path = os.path.join(root, f"usr/share/man/man1/{page}.1.gz")
             done = subprocess.run(["man", "--warnings", "-l", path], capture_output=True,
@@ -122,22 +121,21 @@ def linux(checks, build):
     tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
     checks.expect("lintian finds no error or warning",
                   "; ".join(tags) or (lint.stderr.strip() if lint.returncode else ""))
-    with tempfile.TemporaryDirectory() as root:
-        with tarfile.open(archive) as tar:
-            names = sorted(n.split("/", 1)[1] for n in tar.getnames() if "/" in n and not tar.getmember(n).isdir())
-            tar.extractall(root)
+    with tempfile.TemporaryDirectory() as prefix:
+        # As the README unpacks it, with /usr/local for the prefix.
+        subprocess.run(["tar", "-xzf", archive, "--strip-components=1", "-C", prefix], check=True)
+        names = sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                       for folder, _, files in os.walk(prefix) for name in files)
         want = ["bin/morlet", "bin/vantrel", "share/doc/subnet-calculators/changelog.gz",
-                "share/doc/subnet-calculators/copyright", "share/lintian/overrides/subnet-calculators",
-                "share/man/man1/morlet.1.gz", "share/man/man1/vantrel.1.gz"]
+                "share/doc/subnet-calculators/copyright", "share/man/man1/morlet.1.gz", "share/man/man1/vantrel.1.gz"]
         checks.expect(".tar.gz contents", "" if names == want else f"{names}")
-        top = glob.glob(os.path.join(root, "*"))[0]
-        sessions(checks, ".tar.gz", os.path.join(top, "bin/vantrel"), os.path.join(top, "bin/morlet"))
-        with open(os.path.join(top, "share/doc/subnet-calculators/copyright"), encoding="utf-8") as copyright_file:
+        sessions(checks, ".tar.gz", os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"), emulator)
+        with open(os.path.join(prefix, "share/doc/subnet-calculators/copyright"), encoding="utf-8") as copyright_file:
             text = copyright_file.read()
         checks.expect("copyright file names the MIT licence",
                       "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200])
     checksums(checks, packages)
-    reproducible(checks, "linux", packages)
+    reproducible(checks, preset, packages)
 
 
 def imported_dlls(executable):
@@ -146,7 +144,7 @@ def imported_dlls(executable):
     return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
 
 
-def windows(checks, build, emulator):
+def windows(checks, build, preset, emulator):
     packages = make_packages(build)
     archive = glob.glob(os.path.join(packages, "*.zip"))[0]
     with tempfile.TemporaryDirectory() as root:
@@ -173,20 +171,21 @@ def windows(checks, build, emulator):
             checks.expect(f"{program}.exe version information", ", ".join(missing))
         sessions(checks, "ZIP", os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"), emulator)
     checksums(checks, packages)
-    reproducible(checks, "windows", packages)
+    reproducible(checks, preset, packages)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("platform", choices=["linux", "windows"])
     parser.add_argument("--build", required=True, type=os.path.abspath)
+    parser.add_argument("--preset", required=True, help="the configure preset the build tree was made with")
     parser.add_argument("--emulator", default="")
     args = parser.parse_args()
     checks = Checks()
     if args.platform == "linux":
-        linux(checks, args.build)
+        linux(checks, args.build, args.preset, args.emulator)
     else:
-        windows(checks, args.build, args.emulator)
+        windows(checks, args.build, args.preset, args.emulator)
     for failure in checks.failures:
         print("FAIL", failure)
     print(f"{checks.passed} passed, {len(checks.failures)} failed")
