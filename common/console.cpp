@@ -207,11 +207,6 @@ void PutOutput(const char* bytes, std::size_t count) {
   if (gPendingError != 0) CheckConsole();
 }
 
-void AppendHexPlace(std::uintptr_t offset) {
-  char digits[8];
-  for (int i = 7; i >= 0; --i, offset >>= 4) digits[i] = "0123456789ABCDEF"[offset & 15];
-  AppendOutput(digits, sizeof digits);
-}
 
 // Written without checks: a failure to write the report changes nothing.
 [[noreturn]] void ReportFailureAt(std::string_view kind, std::string_view message, const void* place) {
@@ -224,7 +219,9 @@ void AppendHexPlace(std::uintptr_t offset) {
   text(" in module ");
   text({name, nameLength});
   text(" at ");
-  AppendHexPlace(reinterpret_cast<std::uintptr_t>(place) - platform::ProgramLoadAddress());
+  char digits[8];
+  FormatFailurePlace(reinterpret_cast<std::uintptr_t>(place) - platform::ProgramLoadAddress(), digits);
+  AppendOutput(digits, sizeof digits);
   text(".\n");
   text(message);
   if (!message.empty() && !message.ends_with('.')) text(".");
@@ -233,6 +230,10 @@ void AppendHexPlace(std::uintptr_t offset) {
 }
 
 }  // namespace
+
+void FormatFailurePlace(std::uintptr_t offset, char (&digits)[8]) {
+  for (int i = 7; i >= 0; --i, offset >>= 4) digits[i] = "0123456789ABCDEF"[offset & 15];
+}
 
 void WriteText(std::string_view text) { PutOutput(text.data(), text.size()); }
 

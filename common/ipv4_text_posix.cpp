@@ -12,6 +12,10 @@ constexpr int kErrorVersionNotSupported = 10092;  // WSAVERNOTSUPPORTED
 constexpr int kErrorFault = 10014;                // WSAEFAULT
 constexpr int kSocketError = -1;
 constexpr std::uint16_t kHighestVersion = 0x0202;  // 2.2
+constexpr std::uint16_t kVersionOneMaxSockets = 32767;
+constexpr std::uint16_t kVersionOneMaxUdpDatagram = 65467;
+constexpr char kDescription[] = "WinSock 2.0";
+constexpr char kSystemStatus[] = "Running";
 
 int gStartups = 0;
 
@@ -69,19 +73,21 @@ std::uint32_t InNetworkOrder(std::uint32_t hostOrder) {
 
 }  // namespace
 
+// As wsock32 does: a refused request is told what the library would grant
+// all the same; only the fields below and each text up to its terminating
+// zero are written, the vendor pointer and every other byte left as they were.
 extern "C" int WSAStartup(std::uint16_t versionRequested, WsaData* record) {
-  if (record == nullptr) return kErrorFault;
-  if ((versionRequested & 0xFF) < 1) {
-    // The refused caller still learns which version the library expects.
-    record->wVersion = kHighestVersion;
-    record->wHighVersion = kHighestVersion;
-    return kErrorVersionNotSupported;
-  }
-  *record = WsaData{};
-  record->wVersion = GrantedVersion(versionRequested);
+  const bool refused = (versionRequested & 0xFF) == 0;
+  if (record == nullptr) return refused ? kErrorVersionNotSupported : kErrorFault;
+  record->wVersion = refused ? kHighestVersion : GrantedVersion(versionRequested);
   record->wHighVersion = kHighestVersion;
-  std::strcpy(record->szDescription, "WinSock 2.0");
-  std::strcpy(record->szSystemStatus, "Running");
+  // Limits that only a version 1 caller is given.
+  const bool versionOne = (record->wVersion & 0xFF) == 1;
+  record->iMaxSockets = versionOne ? kVersionOneMaxSockets : 0;
+  record->iMaxUdpDg = versionOne ? kVersionOneMaxUdpDatagram : 0;
+  std::memcpy(record->szDescription, kDescription, sizeof kDescription);
+  std::memcpy(record->szSystemStatus, kSystemStatus, sizeof kSystemStatus);
+  if (refused) return kErrorVersionNotSupported;
   ++gStartups;
   return 0;
 }

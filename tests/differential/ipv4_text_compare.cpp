@@ -60,25 +60,46 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
-// The status and the two version words of the record, for every version word
-// there is; each start-up that succeeds is cleaned up at once.
+// Status and every byte of the record, filled with a sentinel before each
+// call, for every version word there is; then the status without a record.
+// Each start-up that succeeds is cleaned up at once, and the statuses of the
+// clean-ups are compared too.
+void CompareStartup(unsigned version) {
+  const auto requested = static_cast<std::uint16_t>(version);
+  WsaData system;
+  WsaData layer;
+  std::memset(&system, 0x55, sizeof system);
+  std::memset(&layer, 0x55, sizeof layer);
+  const int systemStatus = WSAStartup(requested, &system);
+  const int layerStatus = LayerWsaStartup(requested, &layer);
+  const int systemCleanup = systemStatus == 0 ? WSACleanup() : 0;
+  const int layerCleanup = layerStatus == 0 ? LayerWsaCleanup() : 0;
+  const int systemNull = WSAStartup(requested, nullptr);
+  const int layerNull = LayerWsaStartup(requested, nullptr);
+  const auto* s = reinterpret_cast<const unsigned char*>(&system);
+  const auto* l = reinterpret_cast<const unsigned char*>(&layer);
+  std::size_t firstDifference = 0;
+  while (firstDifference < sizeof system && s[firstDifference] == l[firstDifference]) ++firstDifference;
+  if (systemStatus != layerStatus || systemCleanup != layerCleanup || systemNull != layerNull ||
+      firstDifference != sizeof system) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "WSAStartup %04x: system %d (clean-up %d, no record %d), layer %d (clean-up %d, no record %d); "
+                  "record bytes first differ at %zu of %zu",
+                  version, systemStatus, systemCleanup, systemNull, layerStatus, layerCleanup, layerNull,
+                  firstDifference, sizeof system);
+    Report(line);
+  }
+}
+
 void CompareStartups() {
-  for (unsigned version = 0; version <= 0xFFFF; ++version) {
-    WsaData system;
-    WsaData layer;
-    std::memset(&system, 0x55, sizeof system);
-    std::memset(&layer, 0x55, sizeof layer);
-    const int systemStatus = WSAStartup(static_cast<std::uint16_t>(version), &system);
-    const int layerStatus = LayerWsaStartup(static_cast<std::uint16_t>(version), &layer);
-    if (systemStatus == 0) WSACleanup();
-    if (layerStatus == 0) LayerWsaCleanup();
-    if (systemStatus != layerStatus || system.wVersion != layer.wVersion || system.wHighVersion != layer.wHighVersion) {
-      char line[160];
-      std::snprintf(line, sizeof line, "WSAStartup %04x: system %d %04x %04x, layer %d %04x %04x", version,
-                    systemStatus, system.wVersion, system.wHighVersion, layerStatus, layer.wVersion,
-                    layer.wHighVersion);
-      Report(line);
-    }
+  for (unsigned version = 0; version <= 0xFFFF; ++version) CompareStartup(version);
+  // With every start-up cleaned up, one more clean-up is refused on both.
+  const int systemCleanup = WSACleanup();
+  const int layerCleanup = LayerWsaCleanup();
+  if (systemCleanup != layerCleanup) {
+    Report("WSACleanup with no start-up left: system " + std::to_string(systemCleanup) + ", layer " +
+           std::to_string(layerCleanup));
   }
 }
 

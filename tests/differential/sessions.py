@@ -149,7 +149,7 @@ def main():
     own_prefix = None
     if windows:
         if "WINEPREFIX" not in os.environ:
-            own_prefix = tempfile.mkdtemp(prefix="wineprefix-sessions-", dir=args.other)
+            own_prefix = tempfile.mkdtemp(prefix="wineprefix-sessions-", dir=os.path.abspath(args.other))
             os.environ["WINEPREFIX"] = own_prefix
         subprocess.run([args.emulator, "--prepare"], check=True)
     try:

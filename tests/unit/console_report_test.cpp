@@ -5,7 +5,8 @@
 namespace {
 
 // Each console error's message, as ConsoleErrorMessage gives it and as the
-// failure report of a read that failed with that code shows it.
+// failure report of a read that failed with that code shows it, at a line
+// question and at a number question alike.
 TEST(ConsoleErrorMessage, KnownCodesByNameOthersByNumber) {
   const std::pair<std::uint32_t, std::string> cases[] = {
       {2, "File not found"},
@@ -32,6 +33,15 @@ TEST(ConsoleErrorMessage, KnownCodesByNameOthersByNumber) {
     EXPECT_EQ(MaskFailurePlace(run.output), "Exception EInOutError in module prog at XXXXXXXX.\n" + message + ".\r\n")
         << code;
     EXPECT_EQ(run.exitCode, 1) << code;
+    bool wentOn = false;
+    const ConsoleRun number = RunWithConsole(script, [&] {
+      PromptForInteger("Q:");
+      wentOn = true;
+    });
+    EXPECT_EQ(MaskFailurePlace(number.output), "Q:Exception EInOutError in module prog at XXXXXXXX.\n" + message + ".\r\n")
+        << code;
+    EXPECT_EQ(number.exitCode, 1) << code;
+    EXPECT_FALSE(wentOn) << code;
   }
 }
 

@@ -320,6 +320,32 @@ TEST(ReportFailure, PlaceIsEightUpperCaseHexDigits) {
   EXPECT_EQ(line1.back(), '.');
 }
 
+// Offsets wider than 32 bits keep their low 32 bits.
+TEST(ReportFailure, PlaceDigitsOfKnownOffsets) {
+  const std::pair<std::uintptr_t, std::string> cases[] = {
+      {0, "00000000"}, {0xABCD, "0000ABCD"}, {0xFFFFFFFF, "FFFFFFFF"}, {0x12345678, "12345678"},
+      {0x9A0F, "00009A0F"}, {static_cast<std::uintptr_t>(0x100000001ull), "00000001"}};
+  for (const auto& [offset, want] : cases) {
+    char digits[8];
+    FormatFailurePlace(offset, digits);
+    EXPECT_EQ(std::string(digits, 8), want) << offset;
+  }
+}
+
+TEST(Output, MissingOutputHandleEndsTheProgramWithNothingWritten) {
+  fake_console::Script script;
+  script.outputHandleError = 6;
+  bool wentOn = false;
+  // Longer than the buffer, so that a stream taken as open would be written to.
+  const ConsoleRun run = RunWithConsole(script, [&] {
+    WriteLine(std::string(200, 'x'));
+    wentOn = true;
+  });
+  EXPECT_FALSE(wentOn);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "");
+}
+
 TEST(ReadLine, EveryLineEndsWithAZero) {
   RunWithInput("a much longer first line than the second\r\nab\r\n", [] {
     ReadLine();

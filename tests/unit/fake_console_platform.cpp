@@ -41,7 +41,7 @@ using fake_console::gScript;
 using fake_console::gSeen;
 
 HandleResult OpenStandardInput() { return {0, gScript.inputHandleError}; }
-HandleResult OpenStandardOutput() { return {1, 0}; }
+HandleResult OpenStandardOutput() { return {1, gScript.outputHandleError}; }
 OutputKind QueryOutputKind(SystemHandle) { return gScript.outputKind; }
 void CloseSystemHandle(SystemHandle handle) {
   if (handle == 1) gSeen.outputClosed = true;

@@ -21,6 +21,7 @@ struct Script {
   std::uint32_t readError = 0;    // returned once the input is used up, instead of the end
   std::uint32_t writeError = 0;   // every write fails with it
   std::uint32_t inputHandleError = 0;
+  std::uint32_t outputHandleError = 0;  // the handle is supplied all the same, to be written if taken
   platform::OutputKind outputKind = platform::OutputKind::kFileOrPipe;
 };
 

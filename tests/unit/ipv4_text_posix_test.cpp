@@ -68,30 +68,70 @@ TEST(InetNtoa, NoLeadingZerosAndParsesBack) {
   }
 }
 
-// Version words have the major version in the low byte; as wsock32 does, a
-// 1.x request is granted at most 1.1, a later one at most 2.2, and a refused
-// one still learns of 2.2.
-TEST(WsaStartup, GrantsTheVersionAndPairsWithCleanup) {
-  const std::pair<std::uint16_t, std::uint16_t> granted[] = {
-      {0x0101, 0x0101}, {0x0001, 0x0001}, {0x0201, 0x0101}, {0xFF01, 0x0101}, {0x0002, 0x0002},
-      {0x0102, 0x0102}, {0x0202, 0x0202}, {0x0302, 0x0202}, {0x0003, 0x0202}, {0x00FF, 0x0202}};
-  for (const auto& [requested, version] : granted) {
+// Version words have the major version in the low byte. As wsock32 does, a
+// 1.x request is granted at most 1.1, a later one at most 2.2; a refused one
+// (major version 0) still learns of 2.2. Only a version 1 caller gets limits.
+struct StartupRow {
+  std::uint16_t requested;
+  int status;
+  std::uint16_t version;
+  std::uint16_t maxSockets;
+  std::uint16_t maxUdpDatagram;
+};
+
+constexpr StartupRow kStartupRows[] = {
+    {0x0000, 10092, 0x0202, 0, 0},         {0x0100, 10092, 0x0202, 0, 0},
+    {0xFF00, 10092, 0x0202, 0, 0},         {0x0001, 0, 0x0001, 32767, 65467},
+    {0x0101, 0, 0x0101, 32767, 65467},     {0x0201, 0, 0x0101, 32767, 65467},
+    {0xFF01, 0, 0x0101, 32767, 65467},     {0x0002, 0, 0x0002, 0, 0},
+    {0x0102, 0, 0x0102, 0, 0},             {0x0202, 0, 0x0202, 0, 0},
+    {0x0302, 0, 0x0202, 0, 0},             {0x0003, 0, 0x0202, 0, 0},
+    {0x00FF, 0, 0x0202, 0, 0},
+};
+
+// The record as wsock32 leaves it: every byte not written keeps the sentinel,
+// the vendor pointer and the bytes after each text's terminating zero too.
+WsaData RecordAfter(const StartupRow& row) {
+  WsaData record;
+  std::memset(&record, 0x55, sizeof record);
+  record.wVersion = row.version;
+  record.wHighVersion = 0x0202;
+  record.iMaxSockets = row.maxSockets;
+  record.iMaxUdpDg = row.maxUdpDatagram;
+  std::memcpy(record.szDescription, "WinSock 2.0", 12);
+  std::memcpy(record.szSystemStatus, "Running", 8);
+  return record;
+}
+
+TEST(WsaStartup, WritesTheRecordAsWsock32Does) {
+  for (const StartupRow& row : kStartupRows) {
     WsaData record;
     std::memset(&record, 0x55, sizeof record);
-    ASSERT_EQ(WSAStartup(requested, &record), 0) << requested;
-    EXPECT_EQ(record.wVersion, version) << requested;
-    EXPECT_EQ(record.wHighVersion, 0x0202) << requested;
-    EXPECT_STREQ(record.szSystemStatus, "Running");
-    EXPECT_EQ(WSACleanup(), 0);
+    EXPECT_EQ(WSAStartup(row.requested, &record), row.status) << row.requested;
+    const WsaData want = RecordAfter(row);
+    EXPECT_EQ(std::memcmp(&record, &want, sizeof record), 0) << row.requested;
+    if (row.status == 0) {
+      EXPECT_EQ(WSACleanup(), 0) << row.requested;
+    }
   }
-  EXPECT_EQ(WSACleanup(), -1);  // no start-up left to clean up: SOCKET_ERROR
-  for (const std::uint16_t refused : {std::uint16_t{0x0000}, std::uint16_t{0x0100}}) {
-    WsaData record{};
-    EXPECT_EQ(WSAStartup(refused, &record), 10092) << refused;  // WSAVERNOTSUPPORTED
-    EXPECT_EQ(record.wVersion, 0x0202) << refused;
-    EXPECT_EQ(record.wHighVersion, 0x0202) << refused;
+  EXPECT_EQ(WSACleanup(), -1);  // a refused start-up leaves nothing to clean up: SOCKET_ERROR
+}
+
+// Without a record, the version is judged first.
+TEST(WsaStartup, WithoutARecord) {
+  for (const StartupRow& row : kStartupRows) {
+    EXPECT_EQ(WSAStartup(row.requested, nullptr), row.status == 0 ? 10014 : 10092) << row.requested;  // WSAEFAULT
   }
-  EXPECT_EQ(WSAStartup(0x0101, nullptr), 10014);  // WSAEFAULT
+  EXPECT_EQ(WSACleanup(), -1);
+}
+
+TEST(WsaStartup, EachStartupPairsWithOneCleanup) {
+  WsaData record;
+  ASSERT_EQ(WSAStartup(0x0101, &record), 0);
+  ASSERT_EQ(WSAStartup(0x0202, &record), 0);
+  EXPECT_EQ(WSACleanup(), 0);
+  EXPECT_EQ(WSACleanup(), 0);
+  EXPECT_EQ(WSACleanup(), -1);
 }
 
 }  // namespace
