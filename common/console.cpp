@@ -207,7 +207,6 @@ void PutOutput(const char* bytes, std::size_t count) {
   if (gPendingError != 0) CheckConsole();
 }
 
-
 // Written without checks: a failure to write the report changes nothing.
 [[noreturn]] void ReportFailureAt(std::string_view kind, std::string_view message, const void* place) {
   gPendingError = 0;

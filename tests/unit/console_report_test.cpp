@@ -38,7 +38,8 @@ TEST(ConsoleErrorMessage, KnownCodesByNameOthersByNumber) {
       PromptForInteger("Q:");
       wentOn = true;
     });
-    EXPECT_EQ(MaskFailurePlace(number.output), "Q:Exception EInOutError in module prog at XXXXXXXX.\n" + message + ".\r\n")
+    EXPECT_EQ(MaskFailurePlace(number.output),
+              "Q:Exception EInOutError in module prog at XXXXXXXX.\n" + message + ".\r\n")
         << code;
     EXPECT_EQ(number.exitCode, 1) << code;
     EXPECT_FALSE(wentOn) << code;

@@ -323,8 +323,8 @@ TEST(ReportFailure, PlaceIsEightUpperCaseHexDigits) {
 // Offsets wider than 32 bits keep their low 32 bits.
 TEST(ReportFailure, PlaceDigitsOfKnownOffsets) {
   const std::pair<std::uintptr_t, std::string> cases[] = {
-      {0, "00000000"}, {0xABCD, "0000ABCD"}, {0xFFFFFFFF, "FFFFFFFF"}, {0x12345678, "12345678"},
-      {0x9A0F, "00009A0F"}, {static_cast<std::uintptr_t>(0x100000001ull), "00000001"}};
+      {0, "00000000"},          {0xABCD, "0000ABCD"}, {0xFFFFFFFF, "FFFFFFFF"},
+      {0x12345678, "12345678"}, {0x9A0F, "00009A0F"}, {static_cast<std::uintptr_t>(0x100000001ull), "00000001"}};
   for (const auto& [offset, want] : cases) {
     char digits[8];
     FormatFailurePlace(offset, digits);
