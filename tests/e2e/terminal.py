@@ -2,12 +2,19 @@
 """Runs a program on a pseudo-terminal as a user would, answer after prompt.
 
 Each prompt must be on the screen before its answer is typed; Enter ends an
-answer as on the Windows console; Ctrl+D at a question is the end of the input.
+answer as on the Windows console; the end of the input at a question (Ctrl+D
+on a Linux terminal, Ctrl+Z and Enter in a Windows console) ends the dialogue;
+Ctrl+C ends the program at once, without a report.
+
+With --wine the program is a Windows build under Wine, which gives it a
+console of its own on the terminal: its output is a character device there,
+so every prompt must show at once, as in a Windows console window.
 """
 import argparse
 import fcntl
 import os
 import pty
+import re
 import select
 import signal
 import subprocess
@@ -18,6 +25,36 @@ import time
 WAIT_SECONDS = 20
 
 
+class LinuxTerminal:
+    end_keys = b"\x04"  # Ctrl+D
+    end_echo = ""  # shows nothing
+    pause = 0
+    interrupt_code = -signal.SIGINT  # the program dies of the signal
+    suspend_key = True
+
+    @staticmethod
+    def clean(screen):
+        return screen
+
+
+class WineConsole:
+    # Ctrl+Z then Enter, as in a Windows console; the terminal's suspend key
+    # is off, so that Ctrl+Z reaches the console as a key.
+    end_keys = b"\x1a\r"
+    end_echo = "^Z\n"  # the console shows the key, then the Enter
+    # Wine's console drops what is typed before the program first reads.
+    pause = 0.5
+    interrupt_code = None  # Wine ends the process its own way
+    suspend_key = False
+
+    @staticmethod
+    def clean(screen):
+        # Wine draws each write between cursor hiding and showing, a trailing
+        # blank as an erase and a cursor move.
+        screen = re.sub(rb"\x1b\[\?25[lh]|\x1b\[K", b"", screen)
+        return screen.replace(b"\x1b[1C", b" ")
+
+
 def take_as_controlling_terminal():
     # So that Ctrl+C on it signals the program, as on a user's terminal.
     os.setsid()
@@ -25,10 +62,13 @@ def take_as_controlling_terminal():
 
 
 class Terminal:
-    def __init__(self, command):
+    def __init__(self, command, console):
+        self.console = console
         self.master, slave = pty.openpty()
         attributes = termios.tcgetattr(slave)
         attributes[3] |= termios.ECHO | termios.ICANON  # a user's ordinary terminal
+        if not console.suspend_key:
+            attributes[6][termios.VSUSP] = b"\0"
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
         self.child = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                                       preexec_fn=take_as_controlling_terminal)
@@ -37,7 +77,7 @@ class Terminal:
 
     def wait_for(self, text):
         deadline = time.monotonic() + WAIT_SECONDS
-        while text not in self.screen:
+        while text not in self.console.clean(self.screen):
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([self.master], [], [], left)[0]:
                 raise AssertionError(f"never shown: {text!r}; screen so far: {self.screen!r}")
@@ -47,10 +87,17 @@ class Terminal:
                 raise AssertionError(f"program ended before showing {text!r}; screen: {self.screen!r}")
 
     def type(self, keys):
+        time.sleep(self.console.pause)
         os.write(self.master, keys)
 
     def finish(self):
-        code = self.child.wait(timeout=WAIT_SECONDS)
+        """The exit code, None for a program that did not end (it is killed), and the error output."""
+        try:
+            code = self.child.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.child.kill()
+            self.child.wait()
+            code = None
         while select.select([self.master], [], [], 0.2)[0]:
             try:
                 chunk = os.read(self.master, 4096)
@@ -64,12 +111,13 @@ class Terminal:
 
     def lines(self):
         # The terminal turns each LF of CR LF into CR LF again.
-        return self.screen.replace(b"\r\r\n", b"\n").replace(b"\r\n", b"\n").decode("ascii", "replace")
+        screen = self.console.clean(self.screen)
+        return screen.replace(b"\r\r\n", b"\n").replace(b"\r\n", b"\n").decode("ascii", "replace")
 
 
-def typed(command, steps):
+def typed(command, console, steps):
     """Starts the program and types each answer once its prompt is on the screen."""
-    terminal = Terminal(command)
+    terminal = Terminal(command, console)
     problems = []
     try:
         for prompt, keys in steps:
@@ -80,9 +128,9 @@ def typed(command, steps):
     return terminal, problems
 
 
-def dialogue(command, steps, expected_lines, expected_code=0):
+def dialogue(command, console, steps, expected_lines, expected_code=0):
     """steps: (prompt to wait for, keys to type) pairs; returns problems."""
-    terminal, problems = typed(command, steps)
+    terminal, problems = typed(command, console, steps)
     code, stderr = terminal.finish()
     screen = terminal.lines().split("\n")
     if screen[:len(expected_lines)] != expected_lines:
@@ -94,18 +142,18 @@ def dialogue(command, steps, expected_lines, expected_code=0):
     return problems
 
 
-def interrupted(command, steps):
-    """Ctrl+C typed as the last step ends the program at once, by the signal, with no report."""
-    terminal, problems = typed(command, steps)
+def interrupted(command, console, steps):
+    """Ctrl+C typed as the last step ends the program at once, with no report."""
+    terminal, problems = typed(command, console, steps)
     code, stderr = terminal.finish()
-    if code != -signal.SIGINT:
-        problems.append(f"exit code {code}, want death by SIGINT")
+    if console.interrupt_code is not None and code != console.interrupt_code:
+        problems.append(f"exit code {code}, want {console.interrupt_code}")
     if b"Exception" in terminal.screen or stderr:
         problems.append(f"a report or error output: {terminal.screen!r} {stderr!r}")
     return problems
 
 
-def vantrel_sessions(command):
+def vantrel_sessions(command, console):
     report_db8 = [
         "IPv6 Address(short): 2001:db8::1", "IPv6 Address(long): 2001:0DB8:0000:0000:0000:0000:0000:0001",
         "ScopeID:0", "Port:0", "Microsoft Address: 2001-db8--1.ipv6-literal.net",
@@ -113,32 +161,33 @@ def vantrel_sessions(command):
         "GlobalID:$010DB80000", "Subnet ID:$0000", "Interface ID:$0000000000000001",
         "Subnet Mask: ffff:ffff:ffff:ffff::", "Wildcard Mask: ::ffff:ffff:ffff:ffff", "Starting Address: 2001:db8::",
         "Ending Address: 2001:db8::ffff:ffff:ffff:ffff", "Max. Hosts: Overflow"]
-    yield "typed answers", dialogue(command, [
+    yield "typed answers", dialogue(command, console, [
         (b"Enter IPv6 Address:", b"2001:db8::1\r"),
         (b"Enter Subnet Prefix:", b"64\r"),
         (b"Press enter to exit...", b"\r"),
     ], ["Enter IPv6 Address:2001:db8::1", "Enter Subnet Prefix:64", *report_db8, "Press enter to exit...", ""])
-    yield "Ctrl+D at the first question", dialogue(command, [(b"Enter IPv6 Address:", b"\x04")], [
-        "Enter IPv6 Address:Enter Subnet Prefix:IPv6 Address(short): ::"])
-    yield "Ctrl+C at the prefix question", interrupted(command, [(b"Enter IPv6 Address:", b"::1\r"),
-                                                                  (b"Enter Subnet Prefix:", b"\x03")])
+    yield "end of the input at the first question", dialogue(command, console, [
+        (b"Enter IPv6 Address:", console.end_keys)],
+        f"Enter IPv6 Address:{console.end_echo}Enter Subnet Prefix:IPv6 Address(short): ::".split("\n"))
+    yield "Ctrl+C at the prefix question", interrupted(command, console, [(b"Enter IPv6 Address:", b"::1\r"),
+                                                                           (b"Enter Subnet Prefix:", b"\x03")])
 
 
-def morlet_sessions(command):
+def morlet_sessions(command, console):
     report = ["Subnet Mask:255.255.255.0", "Wildcard Mask:0.0.0.255", "Starting Address:192.168.1.0",
               "Ending Address:192.168.1.255", "Max. Hosts:255"]
-    yield "typed answers", dialogue(command, [
+    yield "typed answers", dialogue(command, console, [
         (b"Enter IP Address:", b"192.168.1.77\r"),
         (b"Enter subnet mask or prefix:", b"24\r"),
         (b"Try again(Yes/No)?", b"no\r"),
     ], ["Enter IP Address:192.168.1.77", "Enter subnet mask or prefix:24", *report, "Try again(Yes/No)?no", ""])
-    yield "Ctrl+D at the confirmation", dialogue(command, [
+    yield "end of the input at the confirmation", dialogue(command, console, [
         (b"Enter IP Address:", b"192.168.1.77\r"),
         (b"Enter subnet mask or prefix:", b"255.255.255.255\r"),
-        (b"Invalid Subnet mask! Try again(Yes/No)?", b"\x04"),
+        (b"Invalid Subnet mask! Try again(Yes/No)?", console.end_keys),
     ], ["Enter IP Address:192.168.1.77", "Enter subnet mask or prefix:255.255.255.255",
-        "Invalid Subnet mask! Try again(Yes/No)?Subnet Mask:255.255.255.255"])
-    yield "Ctrl+C at the first question", interrupted(command, [(b"Enter IP Address:", b"\x03")])
+        *f"Invalid Subnet mask! Try again(Yes/No)?{console.end_echo}Subnet Mask:255.255.255.255".split("\n")])
+    yield "Ctrl+C at the first question", interrupted(command, console, [(b"Enter IP Address:", b"\x03")])
 
 
 def main():
@@ -146,10 +195,13 @@ def main():
     parser.add_argument("program_kind", choices=["vantrel", "morlet"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--wine", action="store_true", help="the emulator is Wine, which gives a console")
     args = parser.parse_args()
     sessions = vantrel_sessions if args.program_kind == "vantrel" else morlet_sessions
+    console = WineConsole if args.wine else LinuxTerminal
+    command = ([args.emulator] if args.emulator else []) + [args.program]
     passed = failed = 0
-    for name, problems in sessions(([args.emulator] if args.emulator else []) + [args.program]):
+    for name, problems in sessions(command, console):
         if problems:
             failed += 1
             print(f"FAIL {name}\n" + "\n".join(problems) + "\n")
