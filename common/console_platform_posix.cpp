@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "console_platform.h"
-#include "linux_line_ends.h"
-#include "posix_error_codes.h"
+#include "console_platform_posix_errors.h"
+#include "console_platform_posix_line_ends.h"
 
 extern "C" char __executable_start;  // provided by the linker
 

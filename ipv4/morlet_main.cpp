@@ -1,3 +1,3 @@
-#include "ipv4_dialogue.h"
+#include "ipv4_run.h"
 
 int main() { RunMorlet(WSAStartup); }

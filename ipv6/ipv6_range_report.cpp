@@ -26,16 +26,19 @@ void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard,
   text[longText.size()] = '\0';
 }
 
-void PrintIpv6RangeReport(Ipv6RunValues& run) {
+void PrepareIpv6RangeReport(Ipv6RunValues& run) {
   ConvertIpv6ToText(run, run.Wildcard, run.wildcardText);
-  WriteAddressLine("Subnet Mask: ", run.maskText);
   MakeWildcardMaskText(run.wildcardText, run.Wildcard, run.WildcardMaskText);
-  WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText);
   ConvertIpv6ToText(run, run.StartAddress, run.startAddressText);
-  WriteAddressLine("Starting Address: ", run.startAddressText);
   ConvertIpv6ToText(run, run.EndAddress, run.endAddressText);
-  WriteAddressLine("Ending Address: ", run.endAddressText);
   run.HostCount = Ipv6HostCount(run.Wildcard);
+}
+
+void WriteIpv6RangeReport(const Ipv6RunValues& run) {
+  WriteAddressLine("Subnet Mask: ", run.maskText);
+  WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText);
+  WriteAddressLine("Starting Address: ", run.startAddressText);
+  WriteAddressLine("Ending Address: ", run.endAddressText);
   if (run.HostCount < 0) {
     WriteLine("Max. Hosts: Overflow");
     return;
@@ -43,4 +46,9 @@ void PrintIpv6RangeReport(Ipv6RunValues& run) {
   WriteText("Max. Hosts: ");
   WriteDecimal(run.HostCount);
   EndLine();
+}
+
+void PrintIpv6RangeReport(Ipv6RunValues& run) {
+  PrepareIpv6RangeReport(run);
+  WriteIpv6RangeReport(run);
 }

@@ -9,6 +9,8 @@
 
 inline constexpr std::uint32_t kIpv6TextSize = 256;
 
+// Capitalised fields carry the role names both programs share (Address,
+// Mask, HostCount, ...); the lower-case ones are this program's working texts.
 struct Ipv6RunValues {
   Line AddressText;
   char WildcardMaskText[kIpv6TextSize];

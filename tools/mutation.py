@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""A small mutation run over the production sources, on the Linux leg.
+"""A mutation run over the production sources, leg after leg.
 
 Each mutant changes one token (a comparison, a logical or arithmetic operator,
-a number, true or false) in one line of common/, ipv4/ or ipv6/ (the Windows
-seam excepted: the Linux leg does not build it). Every mutant is built and run
-through the release preset's tests, the package test and the format check
-excepted; a mutant the tests do not fail survives. Survivors are then put
-through the differential sessions against the Windows build, if one is given,
-so that a survivor that changes what a program prints shows itself.
+a number, true or false) in one line of common/, ipv4/ or ipv6/. Every mutant
+is built and run through the release preset's tests (the package test, the
+format check and the documents' script lines excepted). What survives them
+goes to the sanitize leg (AddressSanitizer, UndefinedBehaviorSanitizer and
+the fuzz targets), which sees memory errors the release tests cannot, and
+then, where the Windows build compiles the mutated file, to the Windows leg
+under Wine (its tests include the comparison of the text layers with the
+Windows functions and the sessions against the Linux build). A mutant of the
+Windows seam goes to the Windows leg alone. A mutant no leg fails survives.
 
-    python3 tools/mutation.py --sample 300 --workers 5 [--windows build/windows]
-    python3 tools/mutation.py --again earlier-run.log   # only what survived then
+    python3 tools/mutation.py --sample 300 --workers 5
+    python3 tools/mutation.py --legs release sanitize       # without Wine
+    python3 tools/mutation.py --again earlier-run.log        # only what survived then
 
 It works in copies of the tree under a temporary folder and never touches
-this one. Not part of the test suite: a run takes many minutes.
+this one. Not part of the test suite: a full run takes an hour or more.
 """
 import argparse
 import concurrent.futures
@@ -27,7 +31,23 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ["common", "ipv4", "ipv6"]
-SKIP_FILES = {"console_platform_win32.cpp"}
+LEGS = ["release", "sanitize", "windows"]
+# Which legs compile a file: the Linux seam only the Linux legs; the Windows
+# seam only the Windows leg; the Linux text layers every leg, since the
+# Windows leg builds them beside the system's functions to compare them.
+LINUX_ONLY = {"console_platform_posix.cpp", "console_platform_posix_errors.cpp", "console_platform_posix_errors.h"}
+WINDOWS_ONLY = {"console_platform_win32.cpp"}
+# What each leg runs besides its tests: none of these can see a mutant.
+SKIPPED_TESTS = "packages|clang_format|document_scripts"
+
+
+def legs_compiling(relative, legs):
+    name = os.path.basename(relative)
+    if name in LINUX_ONLY:
+        return [leg for leg in legs if leg != "windows"]
+    if name in WINDOWS_ONLY:
+        return [leg for leg in legs if leg == "windows"]
+    return legs
 SWAPS = {"<": ["<="], "<=": ["<"], ">": [">="], ">=": [">"], "==": ["!="], "!=": ["=="], "&&": ["||"],
          "||": ["&&"], "+": ["-"], "-": ["+"], "true": ["false"], "false": ["true"]}
 TOKEN = re.compile(r"<<=?|>>=?|->|\+\+|--|<=|>=|==|!=|&&|\|\||[<>+\-]|\btrue\b|\bfalse\b|\b(?:0x[0-9A-Fa-f]+|\d+)\b")
@@ -69,7 +89,7 @@ def all_mutants():
     found = []
     for folder in SOURCES:
         for name in sorted(os.listdir(os.path.join(ROOT, folder))):
-            if name in SKIP_FILES or not name.endswith((".cpp", ".h")):
+            if not name.endswith((".cpp", ".h")):
                 continue
             relative = os.path.join(folder, name)
             for number, original, mutated in mutants_of(os.path.join(ROOT, relative)):
@@ -77,44 +97,69 @@ def all_mutants():
     return found
 
 
-def prepare(worker_root, index):
+def prepare(worker_root, index, legs):
     tree = os.path.join(worker_root, f"tree{index}")
     shutil.copytree(ROOT, tree, ignore=shutil.ignore_patterns("build", ".git"))
-    subprocess.run(["cmake", "--preset", "release"], cwd=tree, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "release"], cwd=tree, check=True, stdout=subprocess.DEVNULL)
+    for leg in legs:
+        subprocess.run(["cmake", "--preset", leg], cwd=tree, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", leg], cwd=tree, check=True, stdout=subprocess.DEVNULL)
     return tree
 
 
-def try_mutant(tree, mutant, windows):
+def run_leg(tree, leg):
+    """'killed', 'not compiled' or 'passed' for the tree as it stands."""
+    build = subprocess.run(["cmake", "--build", "--preset", leg, "--", "-j3"], cwd=tree, capture_output=True)
+    if build.returncode != 0:
+        return "not compiled"
+    tests = subprocess.run(["ctest", "--preset", leg, "-E", SKIPPED_TESTS, "--timeout", "180"], cwd=tree,
+                           capture_output=True)
+    return "killed" if tests.returncode != 0 else "passed"
+
+
+def try_mutant(tree, mutant, legs):
+    """Each leg that compiles the file, in order, until one kills the mutant: {leg: outcome}."""
     relative, number, _, mutated = mutant
     path = os.path.join(tree, relative)
     with open(path, encoding="utf-8") as source:
         text = source.read()
     lines = text.split("\n")
     lines[number] = mutated
+    outcomes = {}
     try:
         with open(path, "w", encoding="utf-8") as source:
             source.write("\n".join(lines))
-        build = subprocess.run(["cmake", "--build", "--preset", "release", "--", "-j3"], cwd=tree,
-                               capture_output=True)
-        if build.returncode != 0:
-            return "stillborn"
-        tests = subprocess.run(["ctest", "--preset", "release", "-E", "packages|clang_format", "--timeout", "120"],
-                               cwd=tree, capture_output=True)
-        if tests.returncode != 0:
-            return "killed"
-        if windows:
-            sessions = subprocess.run(
-                [sys.executable, os.path.join(tree, "tests", "differential", "sessions.py"), "--count", "300",
-                 "--native", os.path.join(tree, "build", "release"), "--windows", windows, "--emulator",
-                 os.path.join(ROOT, "cmake", "run-under-wine.sh")],
-                capture_output=True, env=dict(os.environ, WINEPREFIX=os.path.join(windows, "wineprefix")))
-            if sessions.returncode != 0:
-                return "survived, output differs from Windows"
-        return "survived"
+        for leg in legs_compiling(relative, legs):
+            outcomes[leg] = run_leg(tree, leg)
+            if outcomes[leg] != "passed":
+                break
     finally:
         with open(path, "w", encoding="utf-8") as source:
             source.write(text)
+    return outcomes
+
+
+def verdict(outcomes):
+    for leg, outcome in outcomes.items():
+        if outcome == "killed":
+            return f"killed by {leg}"
+    return "not compiled" if "not compiled" in outcomes.values() else "survived"
+
+
+def summary(results, legs):
+    """Per leg: mutants it ran, killed, did not compile, passed; then the verdicts."""
+    lines = []
+    for leg in legs:
+        counts = {"killed": 0, "not compiled": 0, "passed": 0}
+        for _, outcomes in results:
+            if leg in outcomes:
+                counts[outcomes[leg]] += 1
+        lines.append(f"{leg}: {sum(counts.values())} run, {counts['killed']} killed, "
+                     f"{counts['not compiled']} not compiled, {counts['passed']} passed")
+    verdicts = {}
+    for _, outcomes in results:
+        verdicts[verdict(outcomes)] = verdicts.get(verdict(outcomes), 0) + 1
+    lines.append(", ".join(f"{count} {name}" for name, count in sorted(verdicts.items())))
+    return lines
 
 
 def main():
@@ -122,12 +167,13 @@ def main():
     parser.add_argument("--sample", type=int, default=0, help="mutants to try, drawn at random; 0 for all")
     parser.add_argument("--seed", type=int, default=20261223)
     parser.add_argument("--workers", type=int, default=4)
-    parser.add_argument("--windows", default="", help="a Windows build to compare survivors with")
+    parser.add_argument("--legs", nargs="+", choices=LEGS, default=LEGS, help="the legs to run, in this order")
     parser.add_argument("--list", action="store_true", help="only count and list the mutants")
     parser.add_argument("--again", help="the output of an earlier run: try only the mutants that survived it")
     parser.add_argument("--files", nargs="*", default=[], help="with --again, also every mutant of these files")
     args = parser.parse_args()
-    mutants = all_mutants()
+    legs = [leg for leg in LEGS if leg in args.legs]
+    mutants = [m for m in all_mutants() if legs_compiling(m[0], legs)]
     if args.list:
         for relative, number, original, mutated in mutants:
             print(f"{relative}:{number + 1}: {mutated.strip()}")
@@ -135,26 +181,28 @@ def main():
         return 0
     if args.again:
         with open(args.again, encoding="utf-8") as log:
-            survivors = set(re.findall(r"^SURVIVED[^\n]* (\S+):\d+\n  was  ([^\n]*)\n  now  ([^\n]*)", log.read(), re.M))
+            survivors = set(re.findall(r"^SURVIVED (\S+):\d+\n  was  ([^\n]*)\n  now  ([^\n]*)", log.read(), re.M))
         mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors or m[0] in args.files]
     if args.sample:
         mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
-    windows = os.path.abspath(args.windows) if args.windows else ""
     with tempfile.TemporaryDirectory() as worker_root:
-        trees = [prepare(worker_root, i) for i in range(args.workers)]
-        chunks = [mutants[i::args.workers] for i in range(args.workers)]
-
-        def run_chunk(index):
-            return [(m, try_mutant(trees[index], m, windows)) for m in chunks[index]]
-
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
+            trees = list(pool.map(lambda i: prepare(worker_root, i, legs), range(args.workers)))
+            chunks = [mutants[i::args.workers] for i in range(args.workers)]
+
+            def run_chunk(index):
+                return [(m, try_mutant(trees[index], m, legs)) for m in chunks[index]]
+
             results = [r for chunk in pool.map(run_chunk, range(args.workers)) for r in chunk]
-    counts = {}
-    for (relative, number, original, mutated), outcome in results:
-        counts[outcome] = counts.get(outcome, 0) + 1
-        if outcome.startswith("survived"):
+        if "windows" in legs:
+            for tree in trees:
+                subprocess.run(["/usr/lib/wine/wineserver", "-k"], capture_output=True,
+                               env=dict(os.environ, WINEPREFIX=os.path.join(tree, "build", "windows", "wineprefix")))
+    for (relative, number, original, mutated), outcomes in results:
+        outcome = verdict(outcomes)
+        if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {legs[0]}"):
             print(f"{outcome.upper()} {relative}:{number + 1}\n  was  {original.strip()}\n  now  {mutated.strip()}")
-    print(", ".join(f"{count} {outcome}" for outcome, count in sorted(counts.items())))
+    print("\n".join(summary(results, legs)))
     return 0
 
 

@@ -21,7 +21,9 @@ import subprocess
 import sys
 import tempfile
 
-PLACE = re.compile(rb" at [0-9A-F]{8}\.\n")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e import masked  # noqa: E402
+
 LINE_ENDS = [b"\r\n"] * 8 + [b"\r", b"\n", b"\r\r\n"]
 
 
@@ -123,7 +125,7 @@ def morlet_session(rng):
 def run(command, data):
     done = subprocess.run(command, input=data, capture_output=True, timeout=120)
     # Each platform names its executable its own way in a failure report.
-    stdout = PLACE.sub(b" at XXXXXXXX.\n", done.stdout).replace(b".exe at XXXXXXXX", b" at XXXXXXXX")
+    stdout = masked(done.stdout).replace(b".exe at XXXXXXXX", b" at XXXXXXXX")
     return stdout, done.stderr, done.returncode
 
 

@@ -7,7 +7,6 @@ the dialogue normally.
 """
 import argparse
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -15,8 +14,9 @@ import sys
 import tempfile
 import time
 
+from e2e import masked
+
 TIMEOUT = 120
-PLACE = re.compile(rb" at [0-9A-F]{8}\.\n")
 SESSIONS = {
     "vantrel": b"fe80::1%4\r\n64 bits\r\nbye\r\n",
     "morlet": b"192.168.1.77\r\n255.255.255.255\r\nn\r\nyes\r\n10.0.0.1\r\n24\r\nno\r\n",
@@ -41,14 +41,16 @@ class Runner:
         self.command, self.kind, self.module = command, kind, module
         self.passed, self.failures = 0, []
 
-    def expect(self, name, code, stderr, got_code, output=None, want_output=None):
+    def expect(self, name, code, stderr, got_code, output=None, want_output=None, want_ending=None):
         problems = []
         if got_code != code:
             problems.append(f"exit code {got_code}, want {code}")
         if stderr:
             problems.append(f"stderr: {stderr[:200]!r}")
-        if want_output is not None and PLACE.sub(b" at XXXXXXXX.\n", output) != want_output:
+        if want_output is not None and masked(output) != want_output:
             problems.append(f"output:\n  got  {output[-300:]!r}\n  want {want_output[-300:]!r}")
+        if want_ending is not None and not output.endswith(want_ending):
+            problems.append(f"output ends {output[-120:]!r}, want {want_ending!r}")
         if problems:
             self.failures.append((name, problems))
         else:
@@ -93,8 +95,8 @@ class Runner:
 
     def huge_answer(self, size):
         done = subprocess.run(self.command, input=b"7" * size, capture_output=True, timeout=TIMEOUT)
-        ok_code = 0 if done.stdout.endswith(ENDING[self.kind]) else -999
-        self.expect(f"answer of {size >> 20} MiB without CR", 0, done.stderr, done.returncode if ok_code == 0 else ok_code)
+        self.expect(f"answer of {size >> 20} MiB without CR", 0, done.stderr, done.returncode, done.stdout,
+                    want_ending=ENDING[self.kind])
 
     def every_cut(self):
         session = SESSIONS[self.kind]

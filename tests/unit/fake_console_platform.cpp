@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "linux_line_ends.h"
+#include "console_platform_posix_line_ends.h"
 
 namespace fake_console {
 namespace {

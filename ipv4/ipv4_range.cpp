@@ -1,19 +1,7 @@
-#include "ipv4_mask.h"
+#include "ipv4_range.h"
 
 #include <bit>
 #include <cstring>
-
-#include "console.h"
-
-namespace {
-
-void WriteAddressLine(std::string_view label, Ipv4Address address) {
-  WriteText(label);
-  WriteText(inet_ntoa(address));
-  EndLine();
-}
-
-}  // namespace
 
 std::uint32_t HostOrderValue(Ipv4Address a) {
   return std::uint32_t{a.bytes[0]} << 24 | std::uint32_t{a.bytes[1]} << 16 | std::uint32_t{a.bytes[2]} << 8 |
@@ -57,14 +45,4 @@ Ipv4Range ComputeIpv4Range(Ipv4Address address, Ipv4Address mask) {
   range.EndAddress = FromHostOrderValue(HostOrderValue(range.StartAddress) + HostOrderValue(range.Wildcard));
   range.HostCount = HostOrderValue(range.Wildcard);
   return range;
-}
-
-void PrintIpv4RangeReport(const Ipv4Range& range) {
-  WriteAddressLine("Subnet Mask:", range.Mask);
-  WriteAddressLine("Wildcard Mask:", range.Wildcard);
-  WriteAddressLine("Starting Address:", range.StartAddress);
-  WriteAddressLine("Ending Address:", range.EndAddress);
-  WriteText("Max. Hosts:");
-  WriteDecimal(range.HostCount);
-  EndLine();
 }

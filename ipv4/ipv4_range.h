@@ -1,6 +1,6 @@
 #pragma once
-// Subnet mask from a dotted mask or a prefix length, its acceptance test, the
-// range of the subnet and the five report lines of morlet.
+// Subnet mask from a dotted mask or a prefix length, its acceptance test and
+// the range of the subnet.
 
 #include <cstdint>
 
@@ -28,7 +28,6 @@ Ipv4Address Ipv4PrefixMask(std::uint8_t prefixLength);
 // Only 7 to 31 leading one bits are accepted.
 bool IsValidDottedMask(Ipv4Address mask);
 Ipv4Range ComputeIpv4Range(Ipv4Address address, Ipv4Address mask);
-void PrintIpv4RangeReport(const Ipv4Range& range);
 
 std::uint32_t HostOrderValue(Ipv4Address a);
 Ipv4Address FromHostOrderValue(std::uint32_t value);

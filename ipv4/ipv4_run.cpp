@@ -1,7 +1,8 @@
-#include "ipv4_dialogue.h"
+#include "ipv4_run.h"
 
 #include "console.h"
-#include "ipv4_mask.h"
+#include "ipv4_range.h"
+#include "ipv4_range_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "posix_error_codes.h"
+#include "console_platform_posix_errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Linux seam's line ends on their own; ReadLine's tests run lines through them.
-#include "linux_line_ends.h"
+#include "console_platform_posix_line_ends.h"
 
 #include <gtest/gtest.h>
 

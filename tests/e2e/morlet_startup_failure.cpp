@@ -1,5 +1,5 @@
 // morlet with a sockets start-up that fails, as a system without the library would.
-#include "ipv4_dialogue.h"
+#include "ipv4_run.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console_fixture.h"
-#include "ipv4_dialogue.h"
+#include "ipv4_run.h"
 
 namespace {
 

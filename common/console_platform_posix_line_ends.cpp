@@ -1,4 +1,4 @@
-#include "linux_line_ends.h"
+#include "console_platform_posix_line_ends.h"
 
 std::uint32_t DeliverWithWindowsLineEnds(PendingInput& pending, std::uint8_t* buffer, std::uint32_t capacity) {
   std::uint32_t delivered = 0;
