@@ -54,6 +54,18 @@ def make_packages(build):
     return out
 
 
+def refuses_what_no_release_is(checks, build):
+    """Packing fails, leaving no package, for flags without optimisation or unstripped programs."""
+    unreleased = (("flags without -O", "CPACK_BUILT_FLAGS=-g"), ("programs not stripped", "CPACK_STRIP_FILES=OFF"))
+    for what, setting in unreleased:
+        with tempfile.TemporaryDirectory() as out:
+            command = ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-D", setting, "-B", out]
+            done = subprocess.run(command, cwd=build, capture_output=True, text=True)
+            made = [n for n in os.listdir(out) if n.endswith((".deb", ".tar.gz", ".zip"))]
+            checks.expect(f"packing refused for {what}",
+                          "" if done.returncode != 0 and not made else f"exit code {done.returncode}, made {made}")
+
+
 def case_named(cases, name):
     return next(case for case in cases if case.name == name)
 
@@ -135,6 +147,7 @@ def linux(checks, build, preset, emulator):
         checks.expect("copyright file names the MIT licence",
                       "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200])
     checksums(checks, packages)
+    refuses_what_no_release_is(checks, build)
     reproducible(checks, preset, packages)
 
 
@@ -171,6 +184,7 @@ def windows(checks, build, preset, emulator):
             checks.expect(f"{program}.exe version information", ", ".join(missing))
         sessions(checks, "ZIP", os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"), emulator)
     checksums(checks, packages)
+    refuses_what_no_release_is(checks, build)
     reproducible(checks, preset, packages)
 
 
