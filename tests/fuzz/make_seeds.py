@@ -2,6 +2,7 @@
 """Writes the fuzz targets' seed corpora: the standard input of every
 end-to-end case, and every text of the IPv6 and IPv4 tables."""
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -12,7 +13,9 @@ import vantrel_cases  # noqa: E402
 
 
 def write_all(directory, seeds):
-    os.makedirs(directory, exist_ok=True)
+    # Afresh every run: libFuzzer adds what it finds here, and the next run must not start from that.
+    shutil.rmtree(directory, ignore_errors=True)
+    os.makedirs(directory)
     for index, seed in enumerate(seeds):
         with open(os.path.join(directory, f"seed-{index:04d}"), "wb") as out:
             out.write(seed)
