@@ -48,7 +48,9 @@ std::string RandomText(std::mt19937& random) {
       "65536", "16777215", "16777216", "4294967295", "4294967296", "99999999999", "0x100000000", "", " ", "\t", "\n",
       "a", "-1", "+1", "1e3", "xyz", "\r", "\v",
       // The bytes next to each digit range.
-      "/", ":", ";", "@", "[", "`", "g", "G", "0x/", "0x:", "0x@", "0xG", "0x`", "0xg", "07", "08", "09"};
+      "/", ":", ";", "@", "[", "`", "g", "G", "0x/", "0x:", "0x@", "0xG", "0x`", "0xg", "07", "08", "09",
+      // Bytes above 127: char is signed on x86-64, unsigned on ARM.
+      "\x80", "\xe9", "\xff", "1\xff"};
   std::string text;
   const int parts = static_cast<int>(random() % 6);
   for (int i = 0; i < parts; ++i) {

@@ -190,7 +190,8 @@ std::string WithScopeAndPort(std::mt19937& random, std::string text) {
 // nothing at all.
 std::string RandomShapedText(std::mt19937& random) {
   std::string text = WithScopeAndPort(random, RandomAddressPart(random));
-  static const char kStray[] = " \t.:%[]xXg-+0f9";
+  // Bytes above 127 among them: char is signed on x86-64, unsigned on ARM.
+  static const char kStray[] = " \t.:%[]xXg-+0f9\x80\xe9\xff";
   switch (random() % 6) {
     case 0: text.insert(random() % (text.size() + 1), 1, kStray[random() % (sizeof kStray - 1)]); break;
     case 1: text.resize(random() % (text.size() + 1)); break;

@@ -60,7 +60,9 @@ def noisy(rng, text):
         text = text[:rng.randrange(len(text) + 1)]
     if rng.random() < 0.15 and text:
         at = rng.randrange(len(text) + 1)
-        text = text[:at] + pick(rng, " ", "\t", ":", ".", "%", "g", "[", "]", "\0", "\x1a") + text[at:]
+        # Bytes above 127 too: char is signed on x86-64 and unsigned on ARM and s390x.
+        text = text[:at] + pick(rng, " ", "\t", ":", ".", "%", "g", "[", "]", "\0", "\x1a", "\x80", "\xe9",
+                                "\xff") + text[at:]
     return text
 
 
@@ -94,7 +96,7 @@ def mask_answer(rng):
 
 
 def yes_no(rng):
-    return pick(rng, "yes", "y", "YES", "okay", "Maybe", "no", "n", "nope", "oui", "", "no\0yes")
+    return pick(rng, "yes", "y", "YES", "okay", "Maybe", "no", "n", "nope", "oui", "", "no\0yes", "\xd9", "\xf9y")
 
 
 def join(rng, answers):

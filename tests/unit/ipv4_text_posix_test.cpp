@@ -51,7 +51,9 @@ TEST(InetAddr, RejectsWithAllOnes) {
                            ".1.2.3", "0x100000000", "99999999999", "0xg", "1e3", "-1", "+1", "not-an-address", "1. 2",
                            // The byte just past each digit range, on either side.
                            "1/", "1:", "1;", "1@", "1[", "1`", "/1", ":1", "01/", "018", "019", "0x1/", "0x1:", "0x1@",
-                           "0x1G", "0x1`", "0x1g", "0x1[", "0x/", "0x:", "1.2:", "1.2.3.4:"}) {
+                           "0x1G", "0x1`", "0x1g", "0x1[", "0x/", "0x:", "1.2:", "1.2.3.4:",
+                           // Bytes above 127 are neither digits nor blanks, whatever the signedness of char.
+                           "\x80", "1\xff", "1.2.3.4\xe9", "0x1\xe9", "07\xb7"}) {
     EXPECT_EQ(inet_addr(text), kInetAddrNone) << '"' << text << '"';
   }
   EXPECT_EQ(inet_addr(nullptr), kInetAddrNone);

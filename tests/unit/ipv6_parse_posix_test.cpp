@@ -125,6 +125,12 @@ TEST(RtlIpv6StringToAddressExA, RejectsAndLeavesWhatWindowsLeaves) {
       // The scope is rejected where a digit makes its 32-bit value smaller.
       {"::1%4294967296", "0000:0000:0000:0000:0000:0000:0000:0001"},
       {"::%4772185883", "0000:0000:0000:0000:0000:0000:0000:0000"},
+      // Bytes above 127 are never digits, whatever the signedness of char.
+      {"1::\xe9", "0001:0000:0000:0000:0000:0000:0000:0000"},
+      {"\xff::1", "----:----:----:----:----:----:----:----"},
+      {"::1%\x80", "0000:0000:0000:0000:0000:0000:0000:0001"},
+      {"[::1]:\xe9", "0000:0000:0000:0000:0000:0000:0000:0001"},
+      {"1:2\xb0", "0001:----:----:----:----:----:----:----"},
   };
   constexpr std::uint8_t kUntouched = 0xEE;
   for (const RejectCase& c : cases) {
