@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-PLACE = re.compile(rb" at [0-9A-F]{8}\.\n")
+PLACE = re.compile(rb" at ([0-9A-F]{8})\.\n")
 TIMEOUT_SECONDS = 60
 
 
@@ -45,10 +45,18 @@ def run(command, stdin, to_file=False, from_file=False):
         return (out.read() if to_file else done.stdout), done.stderr, done.returncode
 
 
+def place_problem(program, output):
+    """A failure report's place is an offset into the program's code, so it lies within the file."""
+    place = PLACE.search(output)
+    if place and int(place.group(1), 16) >= os.path.getsize(program):
+        return f"place {place.group(1).decode()} is past the end of {program}"
+    return None
+
+
 def check(command, case):
     """Returns a description of what differs, or None."""
     stdout, stderr, code = run(command, case.stdin, case.to_file, case.from_file)
-    problems = []
+    problems = [problem for problem in [place_problem(command[-1], stdout)] if problem]
     if masked(stdout) != masked(case.stdout):
         problems.append(f"stdout:\n  got  {stdout!r}\n  want {case.stdout!r}")
     if code != case.exit_code:

@@ -71,6 +71,18 @@ class Runner:
         self.expect("standard input closed", 1, stderr, code, out,
                     FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 6."))
 
+    def reads_in_blocks(self):
+        """Standard input is read 128 bytes at a time: a file shared with the caller is left just past the block."""
+        with tempfile.TemporaryFile() as source:
+            # The whole session lies in the first block; what follows is never needed.
+            source.write(SESSIONS[self.kind].ljust(128, b" ") + b"x" * 300)
+            source.seek(0)
+            done = subprocess.run(self.command, stdin=source, capture_output=True, timeout=TIMEOUT)
+            offset = source.tell()
+        self.expect("standard input read in blocks of 128 bytes", 0, done.stderr, done.returncode)
+        if offset != 128:
+            self.failures.append(("offset of standard input after the run", [f"{offset}, want 128"]))
+
     def stdout_full(self):
         with open("/dev/full", "wb") as full:
             done = subprocess.run(self.command, input=SESSIONS[self.kind], stdout=full, stderr=subprocess.PIPE,
@@ -162,7 +174,7 @@ def main():
     runner = Runner(command, args.kind, os.path.basename(args.program))
     # Every 128-byte read is a round trip to Wine's server, so a huge answer stays smaller there.
     huge = (4 if args.wine else 64) << 20
-    faults = [runner.stdout_closed, runner.stdout_full, runner.reader_gone, runner.stdin_directory,
+    faults = [runner.reads_in_blocks, runner.stdout_closed, runner.stdout_full, runner.reader_gone, runner.stdin_directory,
               lambda: runner.huge_answer(huge), runner.every_cut]
     if not args.wine:
         # Under Wine a closed input reads as another error, and a signal reaches Wine, not the program.

@@ -253,26 +253,30 @@ TEST(Output, ImmediateModeWritesEveryOperation) {
   EXPECT_EQ(fake_console::Seen().writeSizes, (std::vector<std::uint32_t>{17, 1, 3, 2}));
 }
 
+// Longer than the buffer, so that a stream taken as open would be written to.
 TEST(Output, UnknownHandleKindIsClosedAndFailsWithoutAReport) {
   fake_console::Script script;
   script.outputKind = platform::OutputKind::kUnknown;
-  const ConsoleRun run = RunWithConsole(script, [] { WriteLine("lost"); });
+  const ConsoleRun run = RunWithConsole(script, [] { WriteLine(std::string(200, 'x')); });
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_TRUE(fake_console::Seen().outputClosed);
 }
 
+// Every code ends the program, the smallest too.
 TEST(Output, FailedWriteEndsTheProgramWithExitCode1) {
-  fake_console::Script script;
-  script.outputKind = platform::OutputKind::kCharacterDevice;
-  script.writeError = 112;
-  bool wentOn = false;
-  const ConsoleRun run = RunWithConsole(script, [&] {
-    WriteText("x");
-    wentOn = true;
-  });
-  EXPECT_FALSE(wentOn);
-  EXPECT_EQ(run.exitCode, 1);
+  for (const std::uint32_t code : {1u, 5u, 112u}) {
+    fake_console::Script script;
+    script.outputKind = platform::OutputKind::kCharacterDevice;
+    script.writeError = code;
+    bool wentOn = false;
+    const ConsoleRun run = RunWithConsole(script, [&] {
+      WriteText("x");
+      wentOn = true;
+    });
+    EXPECT_FALSE(wentOn) << code;
+    EXPECT_EQ(run.exitCode, 1) << code;
+  }
 }
 
 TEST(Output, OutputLostAtANormalEndIsNoSuccess) {
