@@ -17,9 +17,11 @@ Windows seam goes to the Windows leg alone. A mutant no leg fails survives.
     python3 tools/mutation.py --again earlier-run.log        # only what survived then
 
 It works in copies of the tree under a temporary folder and never touches
-this one. Not part of the test suite: a full run takes an hour or more.
+this one. Not part of the test suite: a full run with 6 workers took 43
+minutes on a 15-core machine.
 """
 import argparse
+import collections
 import concurrent.futures
 import os
 import random
@@ -155,9 +157,7 @@ def summary(results, legs):
                 counts[outcomes[leg]] += 1
         lines.append(f"{leg}: {sum(counts.values())} run, {counts['killed']} killed, "
                      f"{counts['not compiled']} not compiled, {counts['passed']} passed")
-    verdicts = {}
-    for _, outcomes in results:
-        verdicts[verdict(outcomes)] = verdicts.get(verdict(outcomes), 0) + 1
+    verdicts = collections.Counter(verdict(outcomes) for _, outcomes in results)
     lines.append(", ".join(f"{count} {name}" for name, count in sorted(verdicts.items())))
     return lines
 

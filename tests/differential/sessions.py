@@ -132,7 +132,8 @@ def run(command, data):
 
 
 def programs(build, suffix):
-    return {kind: os.path.join(build, folder, kind + suffix) for kind, folder in (("vantrel", "ipv6"), ("morlet", "ipv4"))}
+    folders = {"vantrel": "ipv6", "morlet": "ipv4"}
+    return {kind: os.path.join(build, folder, kind + suffix) for kind, folder in folders.items()}
 
 
 def main():

@@ -174,8 +174,8 @@ def main():
     runner = Runner(command, args.kind, os.path.basename(args.program))
     # Every 128-byte read is a round trip to Wine's server, so a huge answer stays smaller there.
     huge = (4 if args.wine else 64) << 20
-    faults = [runner.reads_in_blocks, runner.stdout_closed, runner.stdout_full, runner.reader_gone, runner.stdin_directory,
-              lambda: runner.huge_answer(huge), runner.every_cut]
+    faults = [runner.reads_in_blocks, runner.stdout_closed, runner.stdout_full, runner.reader_gone,
+              runner.stdin_directory, lambda: runner.huge_answer(huge), runner.every_cut]
     if not args.wine:
         # Under Wine a closed input reads as another error, and a signal reaches Wine, not the program.
         faults += [runner.stdin_closed, runner.interrupt, runner.nonblocking]
