@@ -114,13 +114,24 @@ def row(name, program, floor):
 
 
 # What the benchmark needs besides the build's own tools, with its Debian package.
-NEEDS = {"valgrind": "valgrind", "/usr/bin/time": "time", "gcc": "gcc", "cmake": "cmake", "ninja": "ninja-build",
-         "g++": "g++"}
+NEEDS = {
+    "valgrind": "valgrind",
+    "/usr/bin/time": "time",
+    "gcc": "gcc",
+    "cmake": "cmake",
+    "ninja": "ninja-build",
+    "g++": "g++",
+}
 
 
 def missing_packages():
-    return sorted({package for tool, package in NEEDS.items()
-                   if not (os.access(tool, os.X_OK) if tool.startswith("/") else shutil.which(tool))})
+    return sorted(
+        {
+            package
+            for tool, package in NEEDS.items()
+            if not (os.access(tool, os.X_OK) if tool.startswith("/") else shutil.which(tool))
+        }
+    )
 
 
 def main():
@@ -141,8 +152,16 @@ def main():
     lines = [
         "| measure | program | floor | ratio |",
         "|---|---:|---:|---:|",
-        row("vantrel run: instructions", instructions(vantrel, VANTREL_INPUT), instructions(floor_vantrel, VANTREL_INPUT)),
-        row("morlet one pass: instructions", instructions(morlet, MORLET_INPUT), instructions(floor_morlet, MORLET_INPUT)),
+        row(
+            "vantrel run: instructions",
+            instructions(vantrel, VANTREL_INPUT),
+            instructions(floor_vantrel, VANTREL_INPUT),
+        ),
+        row(
+            "morlet one pass: instructions",
+            instructions(morlet, MORLET_INPUT),
+            instructions(floor_morlet, MORLET_INPUT),
+        ),
         row(
             "vantrel run, empty environment: instructions",
             instructions(vantrel, VANTREL_INPUT, {}),

@@ -6,7 +6,8 @@
 
 #include "ipv4_text.h"
 
-using SocketsStartup = int (*)(std::uint16_t versionRequested, WsaData* record);
+// WSAStartup's own type, calling convention included.
+using SocketsStartup = int(ADDRESS_TEXT_CALL*)(std::uint16_t versionRequested, WsaData* record);
 
 // True when the answer holds the letter Y in either case, before any NUL byte.
 bool IsYesAnswer(std::string_view answer);

@@ -1,7 +1,29 @@
 #!/bin/sh
-# Fails when a C++ file of the project differs from what .clang-format makes
-# of it. The files are git's; outside a git checkout the check is skipped (77).
+# Fails when a file of the project differs from its format or lint: C++ from
+# what .clang-format makes of it, Python from black's format and flake8's
+# lint, shell scripts from shellcheck's. The versions are Debian 12's
+# (clang-format 14, black 23, flake8 5, shellcheck 0.9): other versions
+# format otherwise, so with one of them the check is skipped (77), as it is
+# outside a git checkout, whose files are the ones checked.
 cd "$(dirname "$0")/.." || exit 1
-files=$(git ls-files -- '*.cpp' '*.h' 2>/dev/null) || { echo "not a git checkout: format check skipped"; exit 77; }
-[ -n "$files" ] || { echo "no C++ files found: format check skipped"; exit 77; }
-git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+git rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: format check skipped"; exit 77; }
+
+skip() {
+  echo "$1: format check skipped"
+  exit 77
+}
+version_of() {
+  "$1" --version 2>/dev/null | grep -o '[0-9][0-9.]*' | head -n 1
+}
+for tool in clang-format black flake8 shellcheck; do
+  command -v "$tool" >/dev/null || skip "$tool not found (apt-get install $tool)"
+done
+case "$(version_of clang-format)" in 14.*) ;; *) skip "clang-format $(version_of clang-format), not 14" ;; esac
+case "$(version_of black)" in 23.*) ;; *) skip "black $(version_of black), not 23" ;; esac
+
+failed=0
+git ls-files -z -- '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror || failed=1
+git ls-files -z -- '*.py' | xargs -0 black --check --quiet || { echo "black would reformat the files above"; failed=1; }
+git ls-files -z -- '*.py' | xargs -0 flake8 || failed=1
+git ls-files -z -- '*.sh' '*.sh.in' run-tests .ci/run | xargs -0 shellcheck --severity=style || failed=1
+exit $failed

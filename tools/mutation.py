@@ -50,8 +50,22 @@ def legs_compiling(relative, legs):
     if name in WINDOWS_ONLY:
         return [leg for leg in legs if leg == "windows"]
     return legs
-SWAPS = {"<": ["<="], "<=": ["<"], ">": [">="], ">=": [">"], "==": ["!="], "!=": ["=="], "&&": ["||"],
-         "||": ["&&"], "+": ["-"], "-": ["+"], "true": ["false"], "false": ["true"]}
+
+
+SWAPS = {
+    "<": ["<="],
+    "<=": ["<"],
+    ">": [">="],
+    ">=": [">"],
+    "==": ["!="],
+    "!=": ["=="],
+    "&&": ["||"],
+    "||": ["&&"],
+    "+": ["-"],
+    "-": ["+"],
+    "true": ["false"],
+    "false": ["true"],
+}
 TOKEN = re.compile(r"<<=?|>>=?|->|\+\+|--|<=|>=|==|!=|&&|\|\||[<>+\-]|\btrue\b|\bfalse\b|\b(?:0x[0-9A-Fa-f]+|\d+)\b")
 STRINGS = re.compile(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'')
 
@@ -74,8 +88,9 @@ def mutants_of(path):
             token = match.group()
             if token in ("<<", ">>", "<<=", ">>=", "->", "++", "--"):
                 continue
-            if token in ("<", ">") and re.search(r"(template|static_cast|reinterpret_cast|std::\w+|array)\s*$",
-                                                 line[:match.start()]):
+            if token in ("<", ">") and re.search(
+                r"(template|static_cast|reinterpret_cast|std::\w+|array)\s*$", line[: match.start()]
+            ):
                 continue
             if token[0].isdigit():
                 value = int(token, 0)
@@ -83,7 +98,7 @@ def mutants_of(path):
             else:
                 replacements = SWAPS.get(token, [])
             for replacement in replacements:
-                mutated = line[:match.start()] + replacement + line[match.end():]
+                mutated = line[: match.start()] + replacement + line[match.end() :]
                 yield number, line, mutated
 
 
@@ -113,8 +128,9 @@ def run_leg(tree, leg):
     build = subprocess.run(["cmake", "--build", "--preset", leg, "--", "-j3"], cwd=tree, capture_output=True)
     if build.returncode != 0:
         return "not compiled"
-    tests = subprocess.run(["ctest", "--preset", leg, "-E", SKIPPED_TESTS, "--timeout", "180"], cwd=tree,
-                           capture_output=True)
+    tests = subprocess.run(
+        ["ctest", "--preset", leg, "-E", SKIPPED_TESTS, "--timeout", "180"], cwd=tree, capture_output=True
+    )
     return "killed" if tests.returncode != 0 else "passed"
 
 
@@ -155,8 +171,10 @@ def summary(results, legs):
         for _, outcomes in results:
             if leg in outcomes:
                 counts[outcomes[leg]] += 1
-        lines.append(f"{leg}: {sum(counts.values())} run, {counts['killed']} killed, "
-                     f"{counts['not compiled']} not compiled, {counts['passed']} passed")
+        lines.append(
+            f"{leg}: {sum(counts.values())} run, {counts['killed']} killed, "
+            f"{counts['not compiled']} not compiled, {counts['passed']} passed"
+        )
     verdicts = collections.Counter(verdict(outcomes) for _, outcomes in results)
     lines.append(", ".join(f"{count} {name}" for name, count in sorted(verdicts.items())))
     return lines
@@ -188,7 +206,7 @@ def main():
     with tempfile.TemporaryDirectory() as worker_root:
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
             trees = list(pool.map(lambda i: prepare(worker_root, i, legs), range(args.workers)))
-            chunks = [mutants[i::args.workers] for i in range(args.workers)]
+            chunks = [mutants[i :: args.workers] for i in range(args.workers)]
 
             def run_chunk(index):
                 return [(m, try_mutant(trees[index], m, legs)) for m in chunks[index]]
@@ -196,8 +214,11 @@ def main():
             results = [r for chunk in pool.map(run_chunk, range(args.workers)) for r in chunk]
         if "windows" in legs:
             for tree in trees:
-                subprocess.run(["/usr/lib/wine/wineserver", "-k"], capture_output=True,
-                               env=dict(os.environ, WINEPREFIX=os.path.join(tree, "build", "windows", "wineprefix")))
+                subprocess.run(
+                    ["/usr/lib/wine/wineserver", "-k"],
+                    capture_output=True,
+                    env=dict(os.environ, WINEPREFIX=os.path.join(tree, "build", "windows", "wineprefix")),
+                )
     for (relative, number, original, mutated), outcomes in results:
         outcome = verdict(outcomes)
         if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {legs[0]}"):

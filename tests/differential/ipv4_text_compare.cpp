@@ -9,10 +9,10 @@
 #include "ipv4_text.h"
 
 extern "C" {
-std::uint32_t LayerInetAddr(const char* text);
-char* LayerInetNtoa(Ipv4Address address);
-int LayerWsaStartup(std::uint16_t versionRequested, WsaData* record);
-int LayerWsaCleanup();
+std::uint32_t ADDRESS_TEXT_CALL LayerInetAddr(const char* text);
+char* ADDRESS_TEXT_CALL LayerInetNtoa(Ipv4Address address);
+int ADDRESS_TEXT_CALL LayerWsaStartup(std::uint16_t versionRequested, WsaData* record);
+int ADDRESS_TEXT_CALL LayerWsaCleanup();
 }
 
 namespace {

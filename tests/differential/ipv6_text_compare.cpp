@@ -13,10 +13,10 @@
 #include "ipv6_text.h"
 
 extern "C" {
-std::int32_t LayerIpv6StringToAddress(const char* text, Ipv6Address* address, std::uint32_t* scopeId,
-                                      std::uint16_t* port);
-std::int32_t LayerIpv6AddressToString(const Ipv6Address* address, std::uint32_t scopeId, std::uint16_t port,
-                                      char* buffer, std::uint32_t* length);
+std::int32_t ADDRESS_TEXT_CALL LayerIpv6StringToAddress(const char* text, Ipv6Address* address, std::uint32_t* scopeId,
+                                                        std::uint16_t* port);
+std::int32_t ADDRESS_TEXT_CALL LayerIpv6AddressToString(const Ipv6Address* address, std::uint32_t scopeId,
+                                                        std::uint16_t port, char* buffer, std::uint32_t* length);
 }
 
 namespace {

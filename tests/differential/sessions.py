@@ -21,8 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e import masked  # noqa: E402
+from tests.harness import command_for, masked
 
 LINE_ENDS = [b"\r\n"] * 8 + [b"\r", b"\n", b"\r\r\n"]
 
@@ -32,7 +31,7 @@ def pick(rng, *choices):
 
 
 def hex_groups(rng):
-    special = [0, 0, 0, 0, 1, 0xffff, 0x5efe, 0x200, 0xfe80, 0xfd12, 0x2001, 0xdb8]
+    special = [0, 0, 0, 0, 1, 0xFFFF, 0x5EFE, 0x200, 0xFE80, 0xFD12, 0x2001, 0xDB8]
     return [rng.getrandbits(16) if rng.random() < 0.3 else rng.choice(special) for _ in range(8)]
 
 
@@ -46,7 +45,7 @@ def ipv6_text(rng):
     text = ":".join(digits)
     zero_run = re.search(r"(^|:)0(:0)+(:|$)", text)
     if zero_run and rng.random() < 0.7:
-        text = text[:zero_run.start()] + "::" + text[zero_run.end():]
+        text = text[: zero_run.start()] + "::" + text[zero_run.end() :]
     if rng.random() < 0.25:
         text += "%" + pick(rng, "", "0", "4", "12", "04", "4294967295", "4294967296", str(rng.getrandbits(32)))
     if rng.random() < 0.25:
@@ -57,25 +56,60 @@ def ipv6_text(rng):
 
 def noisy(rng, text):
     if rng.random() < 0.1:
-        text = text[:rng.randrange(len(text) + 1)]
+        text = text[: rng.randrange(len(text) + 1)]
     if rng.random() < 0.15 and text:
         at = rng.randrange(len(text) + 1)
         # Bytes above 127 too: char is signed on x86-64 and unsigned on ARM and s390x.
-        text = text[:at] + pick(rng, " ", "\t", ":", ".", "%", "g", "[", "]", "\0", "\x1a", "\x80", "\xe9",
-                                "\xff") + text[at:]
+        text = (
+            text[:at]
+            + pick(rng, " ", "\t", ":", ".", "%", "g", "[", "]", "\0", "\x1a", "\x80", "\xe9", "\xff")
+            + text[at:]
+        )
     return text
 
 
 def ipv6_answer(rng):
-    return noisy(rng, pick(rng, ipv6_text(rng), ipv6_text(rng), ipv6_text(rng), "", "not-an-address", "::1", "::",
-                           " ::1", "fe80::1%4", "1:2:3:4:5:6:7:8:9"))
+    return noisy(
+        rng,
+        pick(
+            rng,
+            ipv6_text(rng),
+            ipv6_text(rng),
+            ipv6_text(rng),
+            "",
+            "not-an-address",
+            "::1",
+            "::",
+            " ::1",
+            "fe80::1%4",
+            "1:2:3:4:5:6:7:8:9",
+        ),
+    )
 
 
 def prefix_answer(rng):
     n = rng.randint(-200, 300)
-    return pick(rng, str(n), str(n), str(n), f"${n & 0xff:x}", f"0x{n & 0xff:X}", f"x{rng.getrandbits(12):x}",
-                f"{n} bits", " \t" + str(n), "\r\n\r\n" + str(n), "abc", f"{n}abc", "+-5", "2147483648",
-                "-2147483648", "$FFFFFFFF", "0" * 31 + "64", "", "12.5")
+    return pick(
+        rng,
+        str(n),
+        str(n),
+        str(n),
+        f"${n & 0xff:x}",
+        f"0x{n & 0xff:X}",
+        f"x{rng.getrandbits(12):x}",
+        f"{n} bits",
+        " \t" + str(n),
+        "\r\n\r\n" + str(n),
+        "abc",
+        f"{n}abc",
+        "+-5",
+        "2147483648",
+        "-2147483648",
+        "$FFFFFFFF",
+        "0" * 31 + "64",
+        "",
+        "12.5",
+    )
 
 
 def dotted(rng):
@@ -83,16 +117,45 @@ def dotted(rng):
 
 
 def ipv4_answer(rng):
-    return noisy(rng, pick(rng, dotted(rng), dotted(rng), "192.168.1.77", "10.1.258", "0x7f.1", "010.0.0.1",
-                           str(rng.getrandbits(32)), "not-an-address", "", " ", "1.2.3.4 xyz", " 1.2.3.4",
-                           "256.1.1.1", "1..2"))
+    return noisy(
+        rng,
+        pick(
+            rng,
+            dotted(rng),
+            dotted(rng),
+            "192.168.1.77",
+            "10.1.258",
+            "0x7f.1",
+            "010.0.0.1",
+            str(rng.getrandbits(32)),
+            "not-an-address",
+            "",
+            " ",
+            "1.2.3.4 xyz",
+            " 1.2.3.4",
+            "256.1.1.1",
+            "1..2",
+        ),
+    )
 
 
 def mask_answer(rng):
     k = rng.randint(0, 32)
     mask = (0xFFFFFFFF << (32 - k)) & 0xFFFFFFFF if k else 0
-    return pick(rng, ".".join(str(mask >> s & 255) for s in (24, 16, 8, 0)), dotted(rng), str(rng.randint(0, 300)),
-                str(rng.randint(0, 300)), "0x18", "030", "24.", "", "abc", "255.255.255.255", "127.0.0.0")
+    return pick(
+        rng,
+        ".".join(str(mask >> s & 255) for s in (24, 16, 8, 0)),
+        dotted(rng),
+        str(rng.randint(0, 300)),
+        str(rng.randint(0, 300)),
+        "0x18",
+        "030",
+        "24.",
+        "",
+        "abc",
+        "255.255.255.255",
+        "127.0.0.0",
+    )
 
 
 def yes_no(rng):
@@ -104,7 +167,7 @@ def join(rng, answers):
     ends = [b"\n"] if rng.random() < 0.2 else LINE_ENDS
     data = b"".join(a.encode("latin-1") + rng.choice(ends) for a in answers)
     if rng.random() < 0.1:
-        data = data[:rng.randrange(len(data) + 1)]
+        data = data[: rng.randrange(len(data) + 1)]
     return data
 
 
@@ -150,7 +213,9 @@ def main():
     if not all(os.path.exists(path) for path in native.values()):
         print(f"no x86-64 Linux build in {args.native}")
         return 1
-    other = {kind: [args.emulator, path] for kind, path in programs(args.other, ".exe" if windows else "").items()}
+    other = {
+        kind: command_for(path, args.emulator) for kind, path in programs(args.other, ".exe" if windows else "").items()
+    }
     own_prefix = None
     if windows:
         if "WINEPREFIX" not in os.environ:
@@ -161,7 +226,7 @@ def main():
         return compare_all(args, native, other, as_windows_lines if windows else (lambda data: data))
     finally:
         if own_prefix:
-            subprocess.run(["/usr/lib/wine/wineserver", "-k"], check=False)
+            subprocess.run([args.emulator, "--stop"], check=False)
             shutil.rmtree(own_prefix, ignore_errors=True)
 
 

@@ -9,13 +9,9 @@ import argparse
 import concurrent.futures
 import importlib
 import os
-import re
-import subprocess
 import sys
-import tempfile
 
-PLACE = re.compile(rb" at ([0-9A-F]{8})\.\n")
-TIMEOUT_SECONDS = 60
+from tests.harness import PLACE, add_program_arguments, command_for, masked, run
 
 
 class Case:
@@ -26,23 +22,6 @@ class Case:
         self.exit_code = exit_code
         self.to_file = to_file  # standard output a regular file instead of a pipe
         self.from_file = from_file  # standard input a regular file: every read but the last gets 128 bytes
-
-
-def masked(output):
-    return PLACE.sub(b" at XXXXXXXX.\n", output)
-
-
-def run(command, stdin, to_file=False, from_file=False):
-    """Returns (stdout, stderr, exit code) of one run."""
-    with tempfile.TemporaryFile() as source, tempfile.TemporaryFile() as out:
-        if from_file:
-            source.write(stdin)
-            source.seek(0)
-        done = subprocess.run(command, input=None if from_file else stdin, stdin=source if from_file else None,
-                              stdout=out if to_file else subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=TIMEOUT_SECONDS)
-        out.seek(0)
-        return (out.read() if to_file else done.stdout), done.stderr, done.returncode
 
 
 def place_problem(program, output):
@@ -66,22 +45,13 @@ def check(command, case):
     return "\n".join(problems) or None
 
 
-def program_command(args):
-    command = [args.program]
-    if args.emulator:
-        command.insert(0, args.emulator)
-    return command
-
-
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("cases", help="module holding CASES(module_name)")
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--emulator", default="")
+    parser.add_argument("cases", help="module holding cases(module_name), such as tests.e2e.vantrel_cases")
+    add_program_arguments(parser)
     args = parser.parse_args()
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     cases = importlib.import_module(args.cases).cases(os.path.basename(args.program))
-    command = program_command(args)
+    command = command_for(args.program, args.emulator)
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
         results = list(pool.map(lambda case: (case, check(command, case)), cases))
     failed = [(case, problem) for case, problem in results if problem]

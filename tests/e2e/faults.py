@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from e2e import masked
+from tests.harness import add_program_arguments, command_for, masked
 
 TIMEOUT = 120
 SESSIONS = {
@@ -58,8 +58,9 @@ class Runner:
 
     def shell(self, redirection, stdin=b""):
         script = 'exec "$@" ' + redirection
-        done = subprocess.run(["sh", "-c", script, "sh", *self.command], input=stdin, capture_output=True,
-                              timeout=TIMEOUT)
+        done = subprocess.run(
+            ["sh", "-c", script, "sh", *self.command], input=stdin, capture_output=True, timeout=TIMEOUT
+        )
         return done.stdout, done.stderr, done.returncode
 
     def stdout_closed(self):
@@ -68,8 +69,14 @@ class Runner:
 
     def stdin_closed(self):
         out, stderr, code = self.shell("<&-")
-        self.expect("standard input closed", 1, stderr, code, out,
-                    FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 6."))
+        self.expect(
+            "standard input closed",
+            1,
+            stderr,
+            code,
+            out,
+            FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 6."),
+        )
 
     def reads_in_blocks(self):
         """Standard input is read 128 bytes at a time: a file shared with the caller is left just past the block."""
@@ -85,15 +92,17 @@ class Runner:
 
     def stdout_full(self):
         with open("/dev/full", "wb") as full:
-            done = subprocess.run(self.command, input=SESSIONS[self.kind], stdout=full, stderr=subprocess.PIPE,
-                                  timeout=TIMEOUT)
+            done = subprocess.run(
+                self.command, input=SESSIONS[self.kind], stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
+            )
         self.expect("standard output to /dev/full", 1, done.stderr, done.returncode)
 
     def reader_gone(self):
         read_end, write_end = os.pipe()
         os.close(read_end)
-        done = subprocess.run(self.command, input=SESSIONS[self.kind], stdout=write_end, stderr=subprocess.PIPE,
-                              timeout=TIMEOUT)
+        done = subprocess.run(
+            self.command, input=SESSIONS[self.kind], stdout=write_end, stderr=subprocess.PIPE, timeout=TIMEOUT
+        )
         os.close(write_end)
         # A death by SIGPIPE would show as a negative code.
         self.expect("reader of the output gone", 1, done.stderr, done.returncode)
@@ -102,21 +111,34 @@ class Runner:
         directory = os.open(tempfile.gettempdir(), os.O_RDONLY)
         done = subprocess.run(self.command, stdin=directory, capture_output=True, timeout=TIMEOUT)
         os.close(directory)
-        self.expect("standard input a directory", 1, done.stderr, done.returncode, done.stdout,
-                    FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 1."))
+        self.expect(
+            "standard input a directory",
+            1,
+            done.stderr,
+            done.returncode,
+            done.stdout,
+            FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 1."),
+        )
 
     def huge_answer(self, size):
         done = subprocess.run(self.command, input=b"7" * size, capture_output=True, timeout=TIMEOUT)
-        self.expect(f"answer of {size >> 20} MiB without CR", 0, done.stderr, done.returncode, done.stdout,
-                    want_ending=ENDING[self.kind])
+        self.expect(
+            f"answer of {size >> 20} MiB without CR",
+            0,
+            done.stderr,
+            done.returncode,
+            done.stdout,
+            want_ending=ENDING[self.kind],
+        )
 
     def every_cut(self):
         session = SESSIONS[self.kind]
         for cut in range(len(session) + 1):
             done = subprocess.run(self.command, input=session[:cut], capture_output=True, timeout=TIMEOUT)
             # Ctrl+Z ends the input just as its real end does.
-            same = subprocess.run(self.command, input=session[:cut] + b"\x1ayes\r\n", capture_output=True,
-                                  timeout=TIMEOUT)
+            same = subprocess.run(
+                self.command, input=session[:cut] + b"\x1ayes\r\n", capture_output=True, timeout=TIMEOUT
+            )
             name = f"input cut after {cut} bytes"
             if not done.stdout.endswith(ENDING[self.kind]) or done.stdout != same.stdout:
                 self.failures.append((name, [f"output {done.stdout[-120:]!r} vs {same.stdout[-120:]!r}"]))
@@ -135,8 +157,9 @@ class Runner:
             tracer = ["strace", "-qq", "-e", "trace=read,write", "-o", trace.name] if shutil.which("strace") else []
             # LeakSanitizer cannot run under a tracer; the other fault runs check for leaks.
             environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
-            child = subprocess.Popen(tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE,
-                                     env=environment)
+            child = subprocess.Popen(
+                tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, env=environment
+            )
             os.close(in_read)
             os.close(out_write)
             os.write(in_write, first)
@@ -166,16 +189,22 @@ class Runner:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kind", choices=["vantrel", "morlet"])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--emulator", default="")
+    add_program_arguments(parser)
     parser.add_argument("--wine", action="store_true", help="the emulator is Wine")
     args = parser.parse_args()
-    command = ([args.emulator] if args.emulator else []) + [args.program]
+    command = command_for(args.program, args.emulator)
     runner = Runner(command, args.kind, os.path.basename(args.program))
     # Every 128-byte read is a round trip to Wine's server, so a huge answer stays smaller there.
     huge = (4 if args.wine else 64) << 20
-    faults = [runner.reads_in_blocks, runner.stdout_closed, runner.stdout_full, runner.reader_gone,
-              runner.stdin_directory, lambda: runner.huge_answer(huge), runner.every_cut]
+    faults = [
+        runner.reads_in_blocks,
+        runner.stdout_closed,
+        runner.stdout_full,
+        runner.reader_gone,
+        runner.stdin_directory,
+        lambda: runner.huge_answer(huge),
+        runner.every_cut,
+    ]
     if not args.wine:
         # Under Wine a closed input reads as another error, and a signal reaches Wine, not the program.
         faults += [runner.stdin_closed, runner.interrupt, runner.nonblocking]

@@ -3,7 +3,7 @@
 
 namespace {
 
-int FailingStartup(std::uint16_t, WsaData*) {
+int ADDRESS_TEXT_CALL FailingStartup(std::uint16_t, WsaData*) {
   return 10091;  // WSASYSNOTREADY
 }
 

@@ -10,6 +10,8 @@ import select
 import subprocess
 import sys
 
+from tests.harness import add_program_arguments, command_for
+
 BLOCK = 128
 
 
@@ -36,10 +38,9 @@ def read_at_least(fd, count, wait_seconds):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--emulator", default="")
+    add_program_arguments(parser)
     args = parser.parse_args()
-    command = ([args.emulator] if args.emulator else []) + [args.program]
+    command = command_for(args.program, args.emulator)
     reference = subprocess.run(command, input=b"2001:db8::1\r\n64\r\n\r\n", capture_output=True, timeout=60).stdout
     before_closing = len(reference) - len(b"\r\n")  # the last line end is of the closing line
     full_blocks = before_closing // BLOCK * BLOCK

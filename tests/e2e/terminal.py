@@ -22,6 +22,8 @@ import sys
 import termios
 import time
 
+from tests.harness import add_program_arguments, command_for
+
 WAIT_SECONDS = 20
 
 
@@ -70,8 +72,9 @@ class Terminal:
         if not console.suspend_key:
             attributes[6][termios.VSUSP] = b"\0"
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
-        self.child = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
-                                      preexec_fn=take_as_controlling_terminal)
+        self.child = subprocess.Popen(
+            command, stdin=slave, stdout=slave, stderr=subprocess.PIPE, preexec_fn=take_as_controlling_terminal
+        )
         os.close(slave)
         self.screen = b""
 
@@ -133,7 +136,7 @@ def dialogue(command, console, steps, expected_lines, expected_code=0):
     terminal, problems = typed(command, console, steps)
     code, stderr = terminal.finish()
     screen = terminal.lines().split("\n")
-    if screen[:len(expected_lines)] != expected_lines:
+    if screen[: len(expected_lines)] != expected_lines:
         problems.append(f"screen:\n  got  {screen!r}\n  want {expected_lines!r}")
     if code != expected_code:
         problems.append(f"exit code {code}, want {expected_code}")
@@ -155,51 +158,88 @@ def interrupted(command, console, steps):
 
 def vantrel_sessions(command, console):
     report_db8 = [
-        "IPv6 Address(short): 2001:db8::1", "IPv6 Address(long): 2001:0DB8:0000:0000:0000:0000:0000:0001",
-        "ScopeID:0", "Port:0", "Microsoft Address: 2001-db8--1.ipv6-literal.net",
-        "Is part of a Local Unicast Network:No", "Is link-local address:No", "Prefix L bit:No",
-        "GlobalID:$010DB80000", "Subnet ID:$0000", "Interface ID:$0000000000000001",
-        "Subnet Mask: ffff:ffff:ffff:ffff::", "Wildcard Mask: ::ffff:ffff:ffff:ffff", "Starting Address: 2001:db8::",
-        "Ending Address: 2001:db8::ffff:ffff:ffff:ffff", "Max. Hosts: Overflow"]
-    yield "typed answers", dialogue(command, console, [
-        (b"Enter IPv6 Address:", b"2001:db8::1\r"),
-        (b"Enter Subnet Prefix:", b"64\r"),
-        (b"Press enter to exit...", b"\r"),
-    ], ["Enter IPv6 Address:2001:db8::1", "Enter Subnet Prefix:64", *report_db8, "Press enter to exit...", ""])
-    yield "end of the input at the first question", dialogue(command, console, [
-        (b"Enter IPv6 Address:", console.end_keys)],
-        f"Enter IPv6 Address:{console.end_echo}Enter Subnet Prefix:IPv6 Address(short): ::".split("\n"))
-    yield "Ctrl+C at the prefix question", interrupted(command, console, [(b"Enter IPv6 Address:", b"::1\r"),
-                                                                           (b"Enter Subnet Prefix:", b"\x03")])
+        "IPv6 Address(short): 2001:db8::1",
+        "IPv6 Address(long): 2001:0DB8:0000:0000:0000:0000:0000:0001",
+        "ScopeID:0",
+        "Port:0",
+        "Microsoft Address: 2001-db8--1.ipv6-literal.net",
+        "Is part of a Local Unicast Network:No",
+        "Is link-local address:No",
+        "Prefix L bit:No",
+        "GlobalID:$010DB80000",
+        "Subnet ID:$0000",
+        "Interface ID:$0000000000000001",
+        "Subnet Mask: ffff:ffff:ffff:ffff::",
+        "Wildcard Mask: ::ffff:ffff:ffff:ffff",
+        "Starting Address: 2001:db8::",
+        "Ending Address: 2001:db8::ffff:ffff:ffff:ffff",
+        "Max. Hosts: Overflow",
+    ]
+    yield "typed answers", dialogue(
+        command,
+        console,
+        [
+            (b"Enter IPv6 Address:", b"2001:db8::1\r"),
+            (b"Enter Subnet Prefix:", b"64\r"),
+            (b"Press enter to exit...", b"\r"),
+        ],
+        ["Enter IPv6 Address:2001:db8::1", "Enter Subnet Prefix:64", *report_db8, "Press enter to exit...", ""],
+    )
+    yield "end of the input at the first question", dialogue(
+        command,
+        console,
+        [(b"Enter IPv6 Address:", console.end_keys)],
+        f"Enter IPv6 Address:{console.end_echo}Enter Subnet Prefix:IPv6 Address(short): ::".split("\n"),
+    )
+    yield "Ctrl+C at the prefix question", interrupted(
+        command, console, [(b"Enter IPv6 Address:", b"::1\r"), (b"Enter Subnet Prefix:", b"\x03")]
+    )
 
 
 def morlet_sessions(command, console):
-    report = ["Subnet Mask:255.255.255.0", "Wildcard Mask:0.0.0.255", "Starting Address:192.168.1.0",
-              "Ending Address:192.168.1.255", "Max. Hosts:255"]
-    yield "typed answers", dialogue(command, console, [
-        (b"Enter IP Address:", b"192.168.1.77\r"),
-        (b"Enter subnet mask or prefix:", b"24\r"),
-        (b"Try again(Yes/No)?", b"no\r"),
-    ], ["Enter IP Address:192.168.1.77", "Enter subnet mask or prefix:24", *report, "Try again(Yes/No)?no", ""])
-    yield "end of the input at the confirmation", dialogue(command, console, [
-        (b"Enter IP Address:", b"192.168.1.77\r"),
-        (b"Enter subnet mask or prefix:", b"255.255.255.255\r"),
-        (b"Invalid Subnet mask! Try again(Yes/No)?", console.end_keys),
-    ], ["Enter IP Address:192.168.1.77", "Enter subnet mask or prefix:255.255.255.255",
-        *f"Invalid Subnet mask! Try again(Yes/No)?{console.end_echo}Subnet Mask:255.255.255.255".split("\n")])
+    report = [
+        "Subnet Mask:255.255.255.0",
+        "Wildcard Mask:0.0.0.255",
+        "Starting Address:192.168.1.0",
+        "Ending Address:192.168.1.255",
+        "Max. Hosts:255",
+    ]
+    yield "typed answers", dialogue(
+        command,
+        console,
+        [
+            (b"Enter IP Address:", b"192.168.1.77\r"),
+            (b"Enter subnet mask or prefix:", b"24\r"),
+            (b"Try again(Yes/No)?", b"no\r"),
+        ],
+        ["Enter IP Address:192.168.1.77", "Enter subnet mask or prefix:24", *report, "Try again(Yes/No)?no", ""],
+    )
+    yield "end of the input at the confirmation", dialogue(
+        command,
+        console,
+        [
+            (b"Enter IP Address:", b"192.168.1.77\r"),
+            (b"Enter subnet mask or prefix:", b"255.255.255.255\r"),
+            (b"Invalid Subnet mask! Try again(Yes/No)?", console.end_keys),
+        ],
+        [
+            "Enter IP Address:192.168.1.77",
+            "Enter subnet mask or prefix:255.255.255.255",
+            *f"Invalid Subnet mask! Try again(Yes/No)?{console.end_echo}Subnet Mask:255.255.255.255".split("\n"),
+        ],
+    )
     yield "Ctrl+C at the first question", interrupted(command, console, [(b"Enter IP Address:", b"\x03")])
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program_kind", choices=["vantrel", "morlet"])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--emulator", default="")
+    add_program_arguments(parser)
     parser.add_argument("--wine", action="store_true", help="the emulator is Wine, which gives a console")
     args = parser.parse_args()
     sessions = vantrel_sessions if args.program_kind == "vantrel" else morlet_sessions
     console = WineConsole if args.wine else LinuxTerminal
-    command = ([args.emulator] if args.emulator else []) + [args.program]
+    command = command_for(args.program, args.emulator)
     passed = failed = 0
     for name, problems in sessions(command, console):
         if problems:

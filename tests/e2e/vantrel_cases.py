@@ -1,5 +1,5 @@
 """End-to-end cases of vantrel: answers in, report bytes and exit code out."""
-from e2e import Case
+from tests.e2e.e2e import Case
 
 QUESTIONS = b"Enter IPv6 Address:Enter Subnet Prefix:"
 CLOSING = b"Press enter to exit...\r\n"
@@ -13,15 +13,31 @@ def lines(*texts):
 def report(short, long, ids, mask, wildcard, start, end, hosts, scope=0, port=0, kinds=("No", "No", "No")):
     """The 16 or 17 report lines; ids are the Global, Subnet and Interface ID digits."""
     local, link, lbit = kinds
-    head = [f"IPv6 Address(short): {short}", f"IPv6 Address(long): {long}", f"ScopeID:{scope}", f"Port:{port}",
-            f"Microsoft Address: {short.replace(':', '-')}{SUFFIX}"]
+    head = [
+        f"IPv6 Address(short): {short}",
+        f"IPv6 Address(long): {long}",
+        f"ScopeID:{scope}",
+        f"Port:{port}",
+        f"Microsoft Address: {short.replace(':', '-')}{SUFFIX}",
+    ]
     if short == "::1":
         head.append("This is a loopback address")
-    kind_lines = [f"Is part of a Local Unicast Network:{local}", f"Is link-local address:{link}",
-                  f"Prefix L bit:{lbit}", f"GlobalID:${ids[0]}", f"Subnet ID:${ids[1]}", f"Interface ID:${ids[2]}"]
+    kind_lines = [
+        f"Is part of a Local Unicast Network:{local}",
+        f"Is link-local address:{link}",
+        f"Prefix L bit:{lbit}",
+        f"GlobalID:${ids[0]}",
+        f"Subnet ID:${ids[1]}",
+        f"Interface ID:${ids[2]}",
+    ]
     hosts_line = "Max. Hosts: Overflow" if hosts == "Overflow" else f"Max. Hosts: {hosts}"
-    tail = [f"Subnet Mask: {mask}", f"Wildcard Mask: {wildcard}", f"Starting Address: {start}",
-            f"Ending Address: {end}", hosts_line]
+    tail = [
+        f"Subnet Mask: {mask}",
+        f"Wildcard Mask: {wildcard}",
+        f"Starting Address: {start}",
+        f"Ending Address: {end}",
+        hosts_line,
+    ]
     return lines(*head, *kind_lines, *tail)
 
 
@@ -33,20 +49,50 @@ ZERO_LONG = "0000:0000:0000:0000:0000:0000:0000:0000"
 ZERO_IDS = ("0000000000", "0000", "0000000000000000")
 ALL_ONES = "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"
 
-DOC_64 = report("2001:db8:85a3::8a2e:370:7334", "2001:0DB8:85A3:0000:0000:8A2E:0370:7334",
-                ("010DB885A3", "0000", "00008A2E03707334"), "ffff:ffff:ffff:ffff::", "::ffff:ffff:ffff:ffff",
-                "2001:db8:85a3::", "2001:db8:85a3:0:ffff:ffff:ffff:ffff", "Overflow")
-DB8_1_64 = report("2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-                  "ffff:ffff:ffff:ffff::", "::ffff:ffff:ffff:ffff", "2001:db8::", "2001:db8::ffff:ffff:ffff:ffff",
-                  "Overflow")
+DOC_64 = report(
+    "2001:db8:85a3::8a2e:370:7334",
+    "2001:0DB8:85A3:0000:0000:8A2E:0370:7334",
+    ("010DB885A3", "0000", "00008A2E03707334"),
+    "ffff:ffff:ffff:ffff::",
+    "::ffff:ffff:ffff:ffff",
+    "2001:db8:85a3::",
+    "2001:db8:85a3:0:ffff:ffff:ffff:ffff",
+    "Overflow",
+)
+DB8_1_64 = report(
+    "2001:db8::1",
+    "2001:0DB8:0000:0000:0000:0000:0000:0001",
+    ("010DB80000", "0000", "0000000000000001"),
+    "ffff:ffff:ffff:ffff::",
+    "::ffff:ffff:ffff:ffff",
+    "2001:db8::",
+    "2001:db8::ffff:ffff:ffff:ffff",
+    "Overflow",
+)
 # What a run shows after a text that the parser rejected before writing anything.
-ZERO_64 = report("::", ZERO_LONG, ZERO_IDS, "ffff:ffff:ffff:ffff::", "::ffff:ffff:ffff:ffff", "::",
-                 "::ffff:ffff:ffff:ffff", "Overflow")
+ZERO_64 = report(
+    "::",
+    ZERO_LONG,
+    ZERO_IDS,
+    "ffff:ffff:ffff:ffff::",
+    "::ffff:ffff:ffff:ffff",
+    "::",
+    "::ffff:ffff:ffff:ffff",
+    "Overflow",
+)
 ZERO_0 = report("::", ZERO_LONG, ZERO_IDS, "::", ALL_ONES, "::", ALL_ONES, "Overflow")
 
 
-DB8_1_0 = report("2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-                 "::", ALL_ONES, "::", ALL_ONES, "Overflow")
+DB8_1_0 = report(
+    "2001:db8::1",
+    "2001:0DB8:0000:0000:0000:0000:0000:0001",
+    ("010DB80000", "0000", "0000000000000001"),
+    "::",
+    ALL_ONES,
+    "::",
+    ALL_ONES,
+    "Overflow",
+)
 
 
 def session(address, prefix, closing=b"\r\n"):
@@ -55,9 +101,11 @@ def session(address, prefix, closing=b"\r\n"):
 
 def linux_line_end_cases():
     """The Linux build reads a LF alone as the line end a Windows user types."""
+
     def ends(*line_ends):
         answers = [b"2001:db8::1", b"64", b""]
         return b"".join(answer + end for answer, end in zip(answers, line_ends))
+
     same_report = QUESTIONS + DB8_1_64 + CLOSING
     return [
         Case("LF line ends", ends(b"\n", b"\n", b"\n"), same_report),
@@ -73,62 +121,239 @@ def linux_line_end_cases():
 def cases(module):
     windows = module.endswith(".exe")
     return (linux_line_end_cases() if not windows else []) + [
-        Case("documentation address /64", session(b"2001:db8:85a3::8a2e:370:7334", b"64"),
-             QUESTIONS + DOC_64 + CLOSING),
-        Case("same run to a file", session(b"2001:db8:85a3::8a2e:370:7334", b"64"), QUESTIONS + DOC_64 + CLOSING,
-             to_file=True),
-        Case("unique local /48", session(b"fd12:3456:789a:1::1", b"48"), QUESTIONS + report(
-            "fd12:3456:789a:1::1", "FD12:3456:789A:0001:0000:0000:0000:0001", ("123456789A", "0001", "0000000000000001"),
-            "ffff:ffff:ffff::", "::ffff:ffff:ffff:ffff:ffff", "fd12:3456:789a::",
-            "fd12:3456:789a:ffff:ffff:ffff:ffff:ffff", "Overflow", kinds=("Yes", "No", "Yes")) + CLOSING),
-        Case("link-local with scope /10", session(b"fe80::1%4", b"10"), QUESTIONS + report(
-            "fe80::1", "FE80:0000:0000:0000:0000:0000:0000:0001", ("8000000000", "0000", "0000000000000001"),
-            "ffc0::", "3f:ffff:ffff:ffff:ffff:ffff:ffff:ffff", "fe80::", "febf:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-            "Overflow", scope=4, kinds=("No", "Yes", "No")) + CLOSING),
-        Case("bracketed with port /120", session(b"[2001:db8::1]:8080", b"120"), QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00", "::ff", "2001:db8::", "2001:db8::ff", "255",
-            port=8080) + CLOSING),
-        Case("scope and hexadecimal port", session(b"[fe80::1%12]:0x1bb", b"65"), QUESTIONS + report(
-            "fe80::1", "FE80:0000:0000:0000:0000:0000:0000:0001", ("8000000000", "0000", "0000000000000001"),
-            "ffff:ffff:ffff:ffff:8000::", "::7fff:ffff:ffff:ffff", "fe80::", "fe80::7fff:ffff:ffff:ffff",
-            "9223372036854775807", scope=12, port=443, kinds=("No", "Yes", "No")) + CLOSING),
-        Case("largest scope and port", session(b"[fe80::1%4294967295]:65535", b"128"), QUESTIONS + report(
-            "fe80::1", "FE80:0000:0000:0000:0000:0000:0000:0001", ("8000000000", "0000", "0000000000000001"),
-            ALL_ONES, "::", "fe80::1", "fe80::1", "0", scope=4294967295, port=65535,
-            kinds=("No", "Yes", "No")) + CLOSING),
-        Case("mapped address with dotted range ends", session(b"::ffff:192.0.2.1", b"120"), QUESTIONS + report(
-            "::ffff:192.0.2.1", "0000:0000:0000:0000:0000:FFFF:C000:0201", ("0000000000", "0000", "0000FFFFC0000201"),
-            "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00", "::ff", "::ffff:192.0.2.0", "::ffff:192.0.2.255",
-            "255") + CLOSING),
-        Case("dotted wildcard shows its long form", session(b"2001:db8::1", b"80"), QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            "ffff:ffff:ffff:ffff:ffff::", "0000:0000:0000:0000:0000:FFFF:FFFF:FFFF", "2001:db8::",
-            "2001:db8::ffff:ffff:ffff", "281474976710655") + CLOSING),
-        Case("loopback has 17 lines", session(b"::1", b"128"), QUESTIONS + report(
-            "::1", "0000:0000:0000:0000:0000:0000:0000:0001", ("0000000000", "0000", "0000000000000001"),
-            ALL_ONES, "::", "::1", "::1", "0") + CLOSING),
-        Case("upper-case address", session(b"2001:DB8::A", b"127"), QUESTIONS + report(
-            "2001:db8::a", "2001:0DB8:0000:0000:0000:0000:0000:000A", ("010DB80000", "0000", "000000000000000A"),
-            "ffff:ffff:ffff:ffff:ffff:ffff:ffff:fffe", "::1", "2001:db8::a", "2001:db8::b", "1") + CLOSING),
-        Case("prefix above 128", session(b"2001:db8::1", b"200"), QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            ALL_ONES, "::", "2001:db8::1", "2001:db8::1", "0") + CLOSING),
-        Case("negative prefix", session(b"2001:db8::1", b"-5"), QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            "::", ALL_ONES, "::", ALL_ONES, "Overflow") + CLOSING),
+        Case(
+            "documentation address /64", session(b"2001:db8:85a3::8a2e:370:7334", b"64"), QUESTIONS + DOC_64 + CLOSING
+        ),
+        Case(
+            "same run to a file",
+            session(b"2001:db8:85a3::8a2e:370:7334", b"64"),
+            QUESTIONS + DOC_64 + CLOSING,
+            to_file=True,
+        ),
+        Case(
+            "unique local /48",
+            session(b"fd12:3456:789a:1::1", b"48"),
+            QUESTIONS
+            + report(
+                "fd12:3456:789a:1::1",
+                "FD12:3456:789A:0001:0000:0000:0000:0001",
+                ("123456789A", "0001", "0000000000000001"),
+                "ffff:ffff:ffff::",
+                "::ffff:ffff:ffff:ffff:ffff",
+                "fd12:3456:789a::",
+                "fd12:3456:789a:ffff:ffff:ffff:ffff:ffff",
+                "Overflow",
+                kinds=("Yes", "No", "Yes"),
+            )
+            + CLOSING,
+        ),
+        Case(
+            "link-local with scope /10",
+            session(b"fe80::1%4", b"10"),
+            QUESTIONS
+            + report(
+                "fe80::1",
+                "FE80:0000:0000:0000:0000:0000:0000:0001",
+                ("8000000000", "0000", "0000000000000001"),
+                "ffc0::",
+                "3f:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                "fe80::",
+                "febf:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                "Overflow",
+                scope=4,
+                kinds=("No", "Yes", "No"),
+            )
+            + CLOSING,
+        ),
+        Case(
+            "bracketed with port /120",
+            session(b"[2001:db8::1]:8080", b"120"),
+            QUESTIONS
+            + report(
+                "2001:db8::1",
+                "2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ("010DB80000", "0000", "0000000000000001"),
+                "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00",
+                "::ff",
+                "2001:db8::",
+                "2001:db8::ff",
+                "255",
+                port=8080,
+            )
+            + CLOSING,
+        ),
+        Case(
+            "scope and hexadecimal port",
+            session(b"[fe80::1%12]:0x1bb", b"65"),
+            QUESTIONS
+            + report(
+                "fe80::1",
+                "FE80:0000:0000:0000:0000:0000:0000:0001",
+                ("8000000000", "0000", "0000000000000001"),
+                "ffff:ffff:ffff:ffff:8000::",
+                "::7fff:ffff:ffff:ffff",
+                "fe80::",
+                "fe80::7fff:ffff:ffff:ffff",
+                "9223372036854775807",
+                scope=12,
+                port=443,
+                kinds=("No", "Yes", "No"),
+            )
+            + CLOSING,
+        ),
+        Case(
+            "largest scope and port",
+            session(b"[fe80::1%4294967295]:65535", b"128"),
+            QUESTIONS
+            + report(
+                "fe80::1",
+                "FE80:0000:0000:0000:0000:0000:0000:0001",
+                ("8000000000", "0000", "0000000000000001"),
+                ALL_ONES,
+                "::",
+                "fe80::1",
+                "fe80::1",
+                "0",
+                scope=4294967295,
+                port=65535,
+                kinds=("No", "Yes", "No"),
+            )
+            + CLOSING,
+        ),
+        Case(
+            "mapped address with dotted range ends",
+            session(b"::ffff:192.0.2.1", b"120"),
+            QUESTIONS
+            + report(
+                "::ffff:192.0.2.1",
+                "0000:0000:0000:0000:0000:FFFF:C000:0201",
+                ("0000000000", "0000", "0000FFFFC0000201"),
+                "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00",
+                "::ff",
+                "::ffff:192.0.2.0",
+                "::ffff:192.0.2.255",
+                "255",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "dotted wildcard shows its long form",
+            session(b"2001:db8::1", b"80"),
+            QUESTIONS
+            + report(
+                "2001:db8::1",
+                "2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ("010DB80000", "0000", "0000000000000001"),
+                "ffff:ffff:ffff:ffff:ffff::",
+                "0000:0000:0000:0000:0000:FFFF:FFFF:FFFF",
+                "2001:db8::",
+                "2001:db8::ffff:ffff:ffff",
+                "281474976710655",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "loopback has 17 lines",
+            session(b"::1", b"128"),
+            QUESTIONS
+            + report(
+                "::1",
+                "0000:0000:0000:0000:0000:0000:0000:0001",
+                ("0000000000", "0000", "0000000000000001"),
+                ALL_ONES,
+                "::",
+                "::1",
+                "::1",
+                "0",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "upper-case address",
+            session(b"2001:DB8::A", b"127"),
+            QUESTIONS
+            + report(
+                "2001:db8::a",
+                "2001:0DB8:0000:0000:0000:0000:0000:000A",
+                ("010DB80000", "0000", "000000000000000A"),
+                "ffff:ffff:ffff:ffff:ffff:ffff:ffff:fffe",
+                "::1",
+                "2001:db8::a",
+                "2001:db8::b",
+                "1",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "prefix above 128",
+            session(b"2001:db8::1", b"200"),
+            QUESTIONS
+            + report(
+                "2001:db8::1",
+                "2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ("010DB80000", "0000", "0000000000000001"),
+                ALL_ONES,
+                "::",
+                "2001:db8::1",
+                "2001:db8::1",
+                "0",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "negative prefix",
+            session(b"2001:db8::1", b"-5"),
+            QUESTIONS
+            + report(
+                "2001:db8::1",
+                "2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ("010DB80000", "0000", "0000000000000001"),
+                "::",
+                ALL_ONES,
+                "::",
+                ALL_ONES,
+                "Overflow",
+            )
+            + CLOSING,
+        ),
         Case("hexadecimal prefix", session(b"2001:db8::1", b"$40"), QUESTIONS + DB8_1_64 + CLOSING),
         Case("prefix with words after it", session(b"2001:db8::1", b"64 bits"), QUESTIONS + DB8_1_64 + CLOSING),
         # The number text ends after its 32nd character: the prefix is 6.
-        Case("prefix of 33 characters", session(b"2001:db8::1", b"0" * 31 + b"64"), QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            "fc00::", "3ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", "2000::", "23ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-            "Overflow") + CLOSING),
-        Case("hexadecimal all ones is -1", session(b"2001:db8::1", b"$FFFFFFFF"), QUESTIONS + report(
-            "2001:db8::1", "2001:0DB8:0000:0000:0000:0000:0000:0001", ("010DB80000", "0000", "0000000000000001"),
-            "::", ALL_ONES, "::", ALL_ONES, "Overflow") + CLOSING),
-        Case("blank lines before the prefix", session(b"2001:db8::1", b"\r\n \t\r\n64"),
-             QUESTIONS + DB8_1_64 + CLOSING),
+        Case(
+            "prefix of 33 characters",
+            session(b"2001:db8::1", b"0" * 31 + b"64"),
+            QUESTIONS
+            + report(
+                "2001:db8::1",
+                "2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ("010DB80000", "0000", "0000000000000001"),
+                "fc00::",
+                "3ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                "2000::",
+                "23ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                "Overflow",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "hexadecimal all ones is -1",
+            session(b"2001:db8::1", b"$FFFFFFFF"),
+            QUESTIONS
+            + report(
+                "2001:db8::1",
+                "2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ("010DB80000", "0000", "0000000000000001"),
+                "::",
+                ALL_ONES,
+                "::",
+                ALL_ONES,
+                "Overflow",
+            )
+            + CLOSING,
+        ),
+        Case(
+            "blank lines before the prefix", session(b"2001:db8::1", b"\r\n \t\r\n64"), QUESTIONS + DB8_1_64 + CLOSING
+        ),
         Case("any closing answer", session(b"2001:db8::1", b"64", b"quit\r\n"), QUESTIONS + DB8_1_64 + CLOSING),
         Case("no closing answer", session(b"2001:db8::1", b"64", b""), QUESTIONS + DB8_1_64 + CLOSING),
         Case("rejected address", session(b"not-an-address", b"64"), QUESTIONS + ZERO_64 + CLOSING),
@@ -139,11 +364,13 @@ def cases(module):
         Case("Ctrl+Z ends the input", b"2001:db8::1\r\n64\x1a\r\n", QUESTIONS + DB8_1_64 + CLOSING),
         # On Windows a LF alone is no line end: the whole input is one address answer, which the
         # parser rejects at the first LF, with the address read so far.
-        Case("LF line ends as a Windows program reads them", b"2001:db8::1\n64\n\n",
-             QUESTIONS + (DB8_1_0 if windows else DB8_1_64) + CLOSING),
+        Case(
+            "LF line ends as a Windows program reads them",
+            b"2001:db8::1\n64\n\n",
+            QUESTIONS + (DB8_1_0 if windows else DB8_1_64) + CLOSING,
+        ),
         Case("prefix is no number", session(b"2001:db8::1", b"abc"), QUESTIONS + failure(module), 1),
         Case("letters after the prefix", session(b"2001:db8::1", b"64abc"), QUESTIONS + failure(module), 1),
         Case("prefix out of range", session(b"2001:db8::1", b"2147483648"), QUESTIONS + failure(module), 1),
-        Case("failure report to a file", session(b"2001:db8::1", b"abc"), QUESTIONS + failure(module), 1,
-             to_file=True),
+        Case("failure report to a file", session(b"2001:db8::1", b"abc"), QUESTIONS + failure(module), 1, to_file=True),
     ]

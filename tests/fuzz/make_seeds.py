@@ -5,11 +5,9 @@ import os
 import shutil
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from tests.e2e import morlet_cases, vantrel_cases
 
-import morlet_cases  # noqa: E402
-import vantrel_cases  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def write_all(directory, seeds):
@@ -30,8 +28,10 @@ def main():
     out = sys.argv[1]
     sessions = [case.stdin for module in (vantrel_cases, morlet_cases) for case in module.cases("x")]
     # Two leading bytes choose the read size and which reads are lines or numbers.
-    write_all(os.path.join(out, "fuzz_console_reader"),
-              [prefix + session for session in sessions for prefix in (b"\x7f\x55", b"\x00\xaa", b"\x06\xfe")])
+    write_all(
+        os.path.join(out, "fuzz_console_reader"),
+        [prefix + session for session in sessions for prefix in (b"\x7f\x55", b"\x00\xaa", b"\x06\xfe")],
+    )
     write_all(os.path.join(out, "fuzz_ipv6_text"), table("ipv6_texts.txt"))
     write_all(os.path.join(out, "fuzz_inet_addr"), table("ipv4_texts.txt"))
 

@@ -22,15 +22,12 @@ import sys
 import tempfile
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from tests.e2e import morlet_cases, vantrel_cases
+from tests.e2e.e2e import check
+from tests.harness import command_for
+from tests.packaging import first_difference
 
-from e2e import check  # noqa: E402
-import first_difference  # noqa: E402
-import morlet_cases  # noqa: E402
-import vantrel_cases  # noqa: E402
-
-SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
 
@@ -49,8 +46,12 @@ class Checks:
 def make_packages(build):
     out = os.path.join(build, "packages")
     shutil.rmtree(out, ignore_errors=True)
-    subprocess.run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out], cwd=build,
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(
+        ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
+        cwd=build,
+        check=True,
+        stdout=subprocess.DEVNULL,
+    )
     return out
 
 
@@ -62,8 +63,10 @@ def refuses_what_no_release_is(checks, build):
             command = ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-D", setting, "-B", out]
             done = subprocess.run(command, cwd=build, capture_output=True, text=True)
             made = [n for n in os.listdir(out) if n.endswith((".deb", ".tar.gz", ".zip"))]
-            checks.expect(f"packing refused for {what}",
-                          "" if done.returncode != 0 and not made else f"exit code {done.returncode}, made {made}")
+            checks.expect(
+                f"packing refused for {what}",
+                "" if done.returncode != 0 and not made else f"exit code {done.returncode}, made {made}",
+            )
 
 
 def case_named(cases, name):
@@ -71,19 +74,22 @@ def case_named(cases, name):
 
 
 def sessions(checks, where, vantrel, morlet, emulator=""):
-    prefix = [emulator] if emulator else []
     vantrel_case = case_named(vantrel_cases.cases(os.path.basename(vantrel)), "documentation address /64")
     morlet_case = case_named(morlet_cases.cases(os.path.basename(morlet)), "several passes")
-    checks.expect(f"{where}: vantrel session", check(prefix + [vantrel], vantrel_case))
-    checks.expect(f"{where}: morlet session", check(prefix + [morlet], morlet_case))
+    checks.expect(f"{where}: vantrel session", check(command_for(vantrel, emulator), vantrel_case))
+    checks.expect(f"{where}: morlet session", check(command_for(morlet, emulator), morlet_case))
 
 
 def checksums(checks, packages):
     done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=packages, capture_output=True, text=True)
     listed = len(done.stdout.splitlines())
     made = len([n for n in os.listdir(packages) if n.endswith((".deb", ".tar.gz", ".zip"))])
-    checks.expect("sha256sum -c SHA256SUMS", (done.stdout + done.stderr).strip() if done.returncode else
-                  ("" if listed == made else f"{listed} packages listed, {made} made"))
+    checks.expect(
+        "sha256sum -c SHA256SUMS",
+        (done.stdout + done.stderr).strip()
+        if done.returncode
+        else ("" if listed == made else f"{listed} packages listed, {made} made"),
+    )
 
 
 def same_sources_elsewhere(folder):
@@ -92,31 +98,50 @@ def same_sources_elsewhere(folder):
     diff = subprocess.run(["git", "diff", "HEAD", "--binary"], cwd=SOURCE, capture_output=True, check=True).stdout
     if diff:
         subprocess.run(["git", "apply", "--whitespace=nowarn"], cwd=folder, input=diff, check=True)
-    untracked = subprocess.run(["git", "ls-files", "-z", "--others", "--exclude-standard"], cwd=SOURCE,
-                               capture_output=True, check=True).stdout.split(b"\0")
+    untracked = subprocess.run(
+        ["git", "ls-files", "-z", "--others", "--exclude-standard"], cwd=SOURCE, capture_output=True, check=True
+    ).stdout.split(b"\0")
     for name in filter(None, (n.decode() for n in untracked)):
         os.makedirs(os.path.dirname(os.path.join(folder, name)), exist_ok=True)
         shutil.copy2(os.path.join(SOURCE, name), os.path.join(folder, name))
 
 
-def reproducible(checks, preset, packages):
-    """Builds the packages again in another folder, as a packager does (no
-    tests), and compares them byte for byte."""
+def build_elsewhere(configured, clone):
+    """Configures and builds the clone as the tree was configured, without
+    tests, as a packager does; its build folder."""
+    if configured.preset:
+        build = os.path.join(clone, "build", configured.preset)
+        configure = ["cmake", "--preset", configured.preset]
+    else:
+        build = os.path.join(clone, "build", "by-hand")
+        configure = ["cmake", "-S", clone, "-B", build, "-G", configured.generator]
+        configure.append("-DCMAKE_BUILD_TYPE=" + configured.build_type)
+        if configured.toolchain:
+            relative = os.path.relpath(os.path.abspath(configured.toolchain), SOURCE)
+            configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(clone, relative))
+    subprocess.run(configure + ["-DBUILD_TESTING=OFF"], cwd=clone, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL)
+    return build
+
+
+def reproducible(checks, configured, packages):
+    """Builds the packages again in another folder and compares them byte for byte."""
     with tempfile.TemporaryDirectory() as root:
         clone = os.path.join(root, "elsewhere", "subnet-calculators")
         same_sources_elsewhere(clone)
-        for step in (["cmake", "--preset", preset, "-DBUILD_TESTING=OFF"], ["cmake", "--build", "--preset", preset]):
-            subprocess.run(step, cwd=clone, check=True, stdout=subprocess.DEVNULL)
-        again = make_packages(os.path.join(clone, "build", preset))
+        again = make_packages(build_elsewhere(configured, clone))
         names = sorted(os.listdir(packages))
         for name in [n for n in names if os.path.isfile(os.path.join(packages, n))]:
             other = os.path.join(again, name)
-            problem = (first_difference.between(os.path.join(packages, name), other) if os.path.exists(other)
-                       else "missing from the second build")
+            problem = (
+                first_difference.between(os.path.join(packages, name), other)
+                if os.path.exists(other)
+                else "missing from the second build"
+            )
             checks.expect(f"{name} is the same in a second build elsewhere", problem)
 
 
-def linux(checks, build, preset, emulator):
+def linux(checks, build, configured, emulator):
     packages = make_packages(build)
     deb = glob.glob(os.path.join(packages, "*.deb"))[0]
     archive = glob.glob(os.path.join(packages, "*.tar.gz"))[0]
@@ -125,39 +150,53 @@ def linux(checks, build, preset, emulator):
         sessions(checks, ".deb", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"), emulator)
         for page in ("vantrel", "morlet"):
             path = os.path.join(root, f"usr/share/man/man1/{page}.1.gz")
-            done = subprocess.run(["man", "--warnings", "-l", path], capture_output=True,
-                                  env=dict(os.environ, MANWIDTH="80"))
+            done = subprocess.run(
+                ["man", "--warnings", "-l", path], capture_output=True, env=dict(os.environ, MANWIDTH="80")
+            )
             problem = done.stderr.decode() or (f"exit code {done.returncode}" if done.returncode else "")
             checks.expect(f"manual page {page}.1 renders", problem or ("empty" if b"NAME" not in done.stdout else ""))
     lint = subprocess.run(["lintian", "--fail-on", "error,warning", deb], capture_output=True, text=True)
     tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
-    checks.expect("lintian finds no error or warning",
-                  "; ".join(tags) or (lint.stderr.strip() if lint.returncode else ""))
+    checks.expect(
+        "lintian finds no error or warning", "; ".join(tags) or (lint.stderr.strip() if lint.returncode else "")
+    )
     with tempfile.TemporaryDirectory() as prefix:
         # As the README unpacks it, with /usr/local for the prefix.
         subprocess.run(["tar", "-xzf", archive, "--strip-components=1", "-C", prefix], check=True)
-        names = sorted(os.path.relpath(os.path.join(folder, name), prefix)
-                       for folder, _, files in os.walk(prefix) for name in files)
-        want = ["bin/morlet", "bin/vantrel", "share/doc/subnet-calculators/changelog.gz",
-                "share/doc/subnet-calculators/copyright", "share/man/man1/morlet.1.gz", "share/man/man1/vantrel.1.gz"]
+        names = sorted(
+            os.path.relpath(os.path.join(folder, name), prefix)
+            for folder, _, files in os.walk(prefix)
+            for name in files
+        )
+        want = [
+            "bin/morlet",
+            "bin/vantrel",
+            "share/doc/subnet-calculators/changelog.gz",
+            "share/doc/subnet-calculators/copyright",
+            "share/man/man1/morlet.1.gz",
+            "share/man/man1/vantrel.1.gz",
+        ]
         checks.expect(".tar.gz contents", "" if names == want else f"{names}")
         sessions(checks, ".tar.gz", os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"), emulator)
         with open(os.path.join(prefix, "share/doc/subnet-calculators/copyright"), encoding="utf-8") as copyright_file:
             text = copyright_file.read()
-        checks.expect("copyright file names the MIT licence",
-                      "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200])
+        checks.expect(
+            "copyright file names the MIT licence",
+            "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200],
+        )
     checksums(checks, packages)
     refuses_what_no_release_is(checks, build)
-    reproducible(checks, preset, packages)
+    reproducible(checks, configured, packages)
 
 
 def imported_dlls(executable):
-    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", executable], capture_output=True, text=True,
-                          check=True).stdout
+    dump = subprocess.run(
+        ["x86_64-w64-mingw32-objdump", "-p", executable], capture_output=True, text=True, check=True
+    ).stdout
     return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
 
 
-def windows(checks, build, preset, emulator):
+def windows(checks, build, configured, emulator):
     packages = make_packages(build)
     archive = glob.glob(os.path.join(packages, "*.zip"))[0]
     with tempfile.TemporaryDirectory() as root:
@@ -170,36 +209,54 @@ def windows(checks, build, preset, emulator):
         for text_name in ("README.txt", "LICENSE.txt"):
             with open(os.path.join(top, text_name), "rb") as text_file:
                 text = text_file.read()
-            checks.expect(f"{text_name} has CR LF line ends",
-                          "" if text.count(b"\n") == text.count(b"\r\n") > 0 else "LF")
+            checks.expect(
+                f"{text_name} has CR LF line ends", "" if text.count(b"\n") == text.count(b"\r\n") > 0 else "LF"
+            )
         for program, description in (("vantrel", "IPv6 subnet calculator"), ("morlet", "IPv4 subnet calculator")):
             executable = os.path.join(top, f"{program}.exe")
             extra = imported_dlls(executable) - WINDOWS_DLLS
             checks.expect(f"{program}.exe imports only Windows DLLs", ", ".join(sorted(extra)))
             with open(executable, "rb") as image:
                 data = image.read()
-            missing = [s for s in ("FileDescription", description, "ProductName", "OriginalFilename",
-                                   f"{program}.exe", "1.0.0", "LegalCopyright", "The subnet calculators authors")
-                       if s.encode("utf-16-le") not in data]
+            missing = [
+                s
+                for s in (
+                    "FileDescription",
+                    description,
+                    "ProductName",
+                    "OriginalFilename",
+                    f"{program}.exe",
+                    "1.0.0",
+                    "LegalCopyright",
+                    "The subnet calculators authors",
+                )
+                if s.encode("utf-16-le") not in data
+            ]
             checks.expect(f"{program}.exe version information", ", ".join(missing))
         sessions(checks, "ZIP", os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"), emulator)
     checksums(checks, packages)
     refuses_what_no_release_is(checks, build)
-    reproducible(checks, preset, packages)
+    reproducible(checks, configured, packages)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("platform", choices=["linux", "windows"])
     parser.add_argument("--build", required=True, type=os.path.abspath)
-    parser.add_argument("--preset", required=True, help="the configure preset the build tree was made with")
+    parser.add_argument("--build-type", required=True, help="the build tree's CMAKE_BUILD_TYPE")
+    parser.add_argument("--preset", default="", help="the configure preset the build tree was made with, if any")
+    parser.add_argument("--generator", help="without a preset: the tree's generator")
+    parser.add_argument("--toolchain", help="without a preset: the tree's toolchain file, if any")
     parser.add_argument("--emulator", default="")
     args = parser.parse_args()
+    if args.build_type != "Release":
+        print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")
+        return 77
     checks = Checks()
     if args.platform == "linux":
-        linux(checks, args.build, args.preset, args.emulator)
+        linux(checks, args.build, args, args.emulator)
     else:
-        windows(checks, args.build, args.preset, args.emulator)
+        windows(checks, args.build, args, args.emulator)
     for failure in checks.failures:
         print("FAIL", failure)
     print(f"{checks.passed} passed, {len(checks.failures)} failed")

@@ -13,26 +13,42 @@ def first_offset(a, b):
 def ar_members(data):
     members, at = [], 8  # after "!<arch>\n"
     while at + 60 <= len(data):
-        header = data[at:at + 60]
+        header = data[at : at + 60]
         size = int(header[48:58])
         name = header[:16].decode().strip().rstrip("/")
-        meta = {"mtime": header[16:28].strip(), "uid": header[28:34].strip(), "gid": header[34:40].strip(),
-                "mode": header[40:48].strip()}
-        members.append((name, meta, data[at + 60:at + 60 + size]))
+        meta = {
+            "mtime": header[16:28].strip(),
+            "uid": header[28:34].strip(),
+            "gid": header[34:40].strip(),
+            "mode": header[40:48].strip(),
+        }
+        members.append((name, meta, data[at + 60 : at + 60 + size]))
         at += 60 + size + size % 2
     return members
 
 
 def tar_members(data):
     with tarfile.open(fileobj=io.BytesIO(data)) as tar:
-        return [(m.name, {k: v for k, v in m.get_info().items() if k != "chksum"},
-                 tar.extractfile(m).read() if m.isfile() else b"") for m in tar.getmembers()]
+        return [
+            (
+                m.name,
+                {k: v for k, v in m.get_info().items() if k != "chksum"},
+                tar.extractfile(m).read() if m.isfile() else b"",
+            )
+            for m in tar.getmembers()
+        ]
 
 
 def zip_members(data):
     with zipfile.ZipFile(io.BytesIO(data)) as archive:
-        return [(i.filename, {"time": i.date_time, "attributes": i.external_attr, "extra": i.extra.hex(),
-                              "method": i.compress_type}, archive.read(i)) for i in archive.infolist()]
+        return [
+            (
+                i.filename,
+                {"time": i.date_time, "attributes": i.external_attr, "extra": i.extra.hex(), "method": i.compress_type},
+                archive.read(i),
+            )
+            for i in archive.infolist()
+        ]
 
 
 def members(name, data):

@@ -1,0 +1,33 @@
+# The release date, written once: in the newest entry of docs/changelog (its
+# trailer line, "-- name  Tue, 22 Dec 2026 12:00:00 +0000"). The manual pages,
+# the copyright lines and the packages' fallback date are made from it:
+# RELEASE_DATE (2026-12-22), RELEASE_YEAR and RELEASE_EPOCH (seconds since 1970).
+file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT trailer MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
+  message(FATAL_ERROR "docs/changelog: no date in UTC in its first trailer line '${trailer}'")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(RELEASE_YEAR ${CMAKE_MATCH_3})
+list(FIND months ${CMAKE_MATCH_2} month_index)
+math(EXPR month "${month_index} + 1")
+math(EXPR seconds_of_day "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+string(REGEX REPLACE "^0" "" day_number ${day})
+math(EXPR month_padded "100 + ${month}")
+string(SUBSTRING ${month_padded} 1 2 month_text)
+set(RELEASE_DATE ${RELEASE_YEAR}-${month_text}-${day})
+
+# Days since 1970-01-01 of a date in the Gregorian calendar, with March as the
+# first month of the year so that the leap day comes last.
+set(year ${RELEASE_YEAR})
+if(month LESS_EQUAL 2)
+  math(EXPR year "${year} - 1")
+  math(EXPR month_from_march "${month} + 9")
+else()
+  math(EXPR month_from_march "${month} - 3")
+endif()
+math(EXPR era "${year} / 400")
+math(EXPR year_of_era "${year} - ${era} * 400")
+math(EXPR day_of_year "(153 * ${month_from_march} + 2) / 5 + ${day_number} - 1")
+math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+math(EXPR RELEASE_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400 + ${seconds_of_day}")

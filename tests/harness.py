@@ -1,0 +1,46 @@
+"""What the test scripts share: how a program of a build is started (through
+its leg's emulator, Wine or qemu-user, where there is one), its command-line
+arguments, and the one part of a failure report allowed to vary.
+
+The scripts are run as modules from the top of the source tree, for example
+python3 -m tests.e2e.faults vantrel --program build/release/ipv6/vantrel.
+"""
+
+import re
+import subprocess
+import tempfile
+
+# The place of a failure report: eight hexadecimal digits that differ per build.
+PLACE = re.compile(rb" at ([0-9A-F]{8})\.\n")
+
+
+def masked(output):
+    return PLACE.sub(b" at XXXXXXXX.\n", output)
+
+
+def command_for(program, emulator=""):
+    """The command that runs a program of the build, through its emulator when it has one."""
+    return ([emulator] if emulator else []) + [program]
+
+
+def add_program_arguments(parser):
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="", help="Wine's wrapper or qemu-user, for another machine's build")
+
+
+def run(command, stdin, to_file=False, from_file=False, timeout=60):
+    """(stdout, stderr, exit code) of one run; standard input and output pipes, or regular files when asked."""
+    with tempfile.TemporaryFile() as source, tempfile.TemporaryFile() as out:
+        if from_file:
+            source.write(stdin)
+            source.seek(0)
+        done = subprocess.run(
+            command,
+            input=None if from_file else stdin,
+            stdin=source if from_file else None,
+            stdout=out if to_file else subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            timeout=timeout,
+        )
+        out.seek(0)
+        return (out.read() if to_file else done.stdout), done.stderr, done.returncode
