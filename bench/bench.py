@@ -25,6 +25,7 @@ VANTREL_INPUT = b"2001:db8:85a3::8a2e:370:7334\r\n64\r\n"
 MORLET_INPUT = b"192.168.1.77\r\n24\r\nno\r\n"
 LINES_PER_PASS = 3  # vantrel: address, prefix length, closing line; morlet: address, mask, try again
 PASSES = 100_000
+FURTHER_PASSES = 1_000
 MEMORY_RUNS = 9
 TIMING_RUNS = 25
 
@@ -109,6 +110,15 @@ def floor_command(passes, total_bytes):
     return [FLOOR, str(passes), str(LINES_PER_PASS), str(total_bytes // passes)]
 
 
+def further_pass(command, floor_for):
+    """Instructions of each pass after the first: the difference between a run
+    of many passes and a run of one, per pass. floor_for gives the floor's
+    command for a number of passes and their input; None for the program."""
+    many = b"192.168.1.77\r\n24\r\nyes\r\n" * FURTHER_PASSES + MORLET_INPUT
+    many_command = floor_for(FURTHER_PASSES + 1, many) if floor_for else command
+    return (instructions(many_command, many) - instructions(command, MORLET_INPUT)) / FURTHER_PASSES
+
+
 def row(name, program, floor):
     return f"| {name} | {program:,.0f} | {floor:,.0f} | {program / floor:.3f} |"
 
@@ -171,6 +181,11 @@ def main():
             "morlet one pass, empty environment: instructions",
             instructions(morlet, MORLET_INPUT, {}),
             instructions(floor_morlet, MORLET_INPUT, {}),
+        ),
+        row(
+            f"morlet each further pass: instructions (runs of {FURTHER_PASSES + 1} passes and of 1)",
+            further_pass(morlet, None),
+            further_pass(floor_morlet, lambda passes, data: floor_command(passes, output_size(morlet, data))),
         ),
         row("vantrel run: peak memory (KiB)", peak_kib(vantrel, VANTREL_INPUT), peak_kib(floor_vantrel, VANTREL_INPUT)),
         row("morlet one pass: peak memory (KiB)", peak_kib(morlet, MORLET_INPUT), peak_kib(floor_morlet, MORLET_INPUT)),

@@ -4,6 +4,8 @@
 
 namespace {
 
+// Each line's address is converted just before the line is written: the
+// text of inet_ntoa lasts only until its next call.
 void WriteAddressLine(std::string_view label, Ipv4Address address) {
   WriteText(label);
   WriteText(inet_ntoa(address));

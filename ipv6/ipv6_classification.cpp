@@ -19,11 +19,7 @@ void WriteHexFieldLine(std::string_view label, const Ipv6Address& a, int first, 
 
 }  // namespace
 
-bool IsIpv6Loopback(const Ipv6Address& a) {
-  unsigned sum = 0;
-  for (const std::uint8_t b : a.bytes) sum += b;
-  return sum * a.bytes[15] == 1;
-}
+bool IsIpv6Loopback(const Ipv6Address& a) { return a == kIpv6Loopback; }
 
 bool IsLocalUnicast(const Ipv6Address& a) { return a.bytes[0] > 0xFB && a.bytes[0] < 0xFE; }
 

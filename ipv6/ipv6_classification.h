@@ -4,6 +4,8 @@
 
 #include "ipv6_run_values.h"
 
+inline constexpr Ipv6Address kIpv6Loopback = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}};  // ::1
+
 bool IsIpv6Loopback(const Ipv6Address& a);
 bool IsLocalUnicast(const Ipv6Address& a);  // fc00::/7
 bool IsLinkLocal(const Ipv6Address& a);     // fe80::/16 exactly

@@ -26,19 +26,18 @@ void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard,
   text[longText.size()] = '\0';
 }
 
-void PrepareIpv6RangeReport(Ipv6RunValues& run) {
+// The steps in their fixed order: each address is converted to text just
+// before its line is written.
+void PrintIpv6RangeReport(Ipv6RunValues& run) {
   ConvertIpv6ToText(run, run.Wildcard, run.wildcardText);
-  MakeWildcardMaskText(run.wildcardText, run.Wildcard, run.WildcardMaskText);
-  ConvertIpv6ToText(run, run.StartAddress, run.startAddressText);
-  ConvertIpv6ToText(run, run.EndAddress, run.endAddressText);
-  run.HostCount = Ipv6HostCount(run.Wildcard);
-}
-
-void WriteIpv6RangeReport(const Ipv6RunValues& run) {
   WriteAddressLine("Subnet Mask: ", run.maskText);
+  MakeWildcardMaskText(run.wildcardText, run.Wildcard, run.WildcardMaskText);
   WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText);
+  ConvertIpv6ToText(run, run.StartAddress, run.startAddressText);
   WriteAddressLine("Starting Address: ", run.startAddressText);
+  ConvertIpv6ToText(run, run.EndAddress, run.endAddressText);
   WriteAddressLine("Ending Address: ", run.endAddressText);
+  run.HostCount = Ipv6HostCount(run.Wildcard);
   if (run.HostCount < 0) {
     WriteLine("Max. Hosts: Overflow");
     return;
@@ -46,9 +45,4 @@ void WriteIpv6RangeReport(const Ipv6RunValues& run) {
   WriteText("Max. Hosts: ");
   WriteDecimal(run.HostCount);
   EndLine();
-}
-
-void PrintIpv6RangeReport(Ipv6RunValues& run) {
-  PrepareIpv6RangeReport(run);
-  WriteIpv6RangeReport(run);
 }

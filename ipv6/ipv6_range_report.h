@@ -6,8 +6,6 @@
 // The wildcard's text, or its long form when the platform wrote a dotted tail.
 void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]);
 
-// The three texts the lines need, the wildcard line's text and the host count.
-void PrepareIpv6RangeReport(Ipv6RunValues& run);
-void WriteIpv6RangeReport(const Ipv6RunValues& run);
-// Both, in that order: the report's part of the run.
+// Makes the three texts, the wildcard line's text and the host count, and
+// writes the five lines.
 void PrintIpv6RangeReport(Ipv6RunValues& run);

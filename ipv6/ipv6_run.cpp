@@ -12,6 +12,7 @@ Ipv6RunValues gRun;
 
 }  // namespace
 
+// The run's steps in their fixed order, Carry set first.
 void RunVantrel() {
   Ipv6RunValues& run = gRun;
   run.Carry = 0;

@@ -7,6 +7,8 @@ void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&te
   RtlIpv6AddressToStringExA(&address, 0, 0, text, &run.TextLength);
 }
 
+// The run's steps 4 to 7 in their fixed order: the mask is built before the
+// address text is parsed.
 void PrepareIpv6Report(Ipv6RunValues& run, std::int32_t prefixLength) {
   run.Mask = Ipv6PrefixMask(prefixLength);
   // The status is deliberately ignored: a rejected text reports whatever the outputs hold.

@@ -9,8 +9,10 @@
 
 inline constexpr std::uint32_t kIpv6TextSize = 256;
 
-// Capitalised fields carry the role names both programs share (Address,
-// Mask, HostCount, ...); the lower-case ones are this program's working texts.
+// The run's working values with their defined names and in their defined
+// order of storage, kept so: capitalised fields carry the role names both
+// programs share (Address, Mask, HostCount, ...) and the run's own (Carry,
+// TextLength, ...); the lower-case ones are the working texts.
 struct Ipv6RunValues {
   Line AddressText;
   char WildcardMaskText[kIpv6TextSize];

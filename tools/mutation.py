@@ -2,23 +2,25 @@
 """A mutation run over the production sources, leg after leg.
 
 Each mutant changes one token (a comparison, a logical or arithmetic operator,
-a number, true or false) in one line of common/, ipv4/ or ipv6/. Every mutant
-is built and run through the release preset's tests (the package test, the
-format check and the documents' script lines excepted). What survives them
-goes to the sanitize leg (AddressSanitizer, UndefinedBehaviorSanitizer and
-the fuzz targets), which sees memory errors the release tests cannot, and
-then, where the Windows build compiles the mutated file, to the Windows leg
-under Wine (its tests include the comparison of the text layers with the
-Windows functions and the sessions against the Linux build). A mutant of the
-Windows seam goes to the Windows leg alone. A mutant no leg fails survives.
+a number, true or false) in one line of a source under common/, ipv4/ or
+ipv6/. Every mutant is built and run through the tests of the first leg that
+compiles its file (the package test, the format check and the documents'
+script lines excepted), and what survives goes on to the next such leg:
+release; sanitize (AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz
+targets, which see memory errors the release tests cannot); the two Windows
+legs under Wine (with the comparison of the text layers with the Windows
+functions and the sessions against the Linux build); the arm64, armhf and
+s390x legs under qemu-user. Which leg compiles which file, headers included,
+the legs' own builds tell (ninja's record of each object's dependencies), so
+that, say, a mutant of the Windows seam goes to the Windows legs alone. A
+mutant no leg fails survives.
 
     python3 tools/mutation.py --sample 300 --workers 5
-    python3 tools/mutation.py --legs release sanitize       # without Wine
+    python3 tools/mutation.py --legs release sanitize       # without Wine or qemu
     python3 tools/mutation.py --again earlier-run.log        # only what survived then
 
 It works in copies of the tree under a temporary folder and never touches
-this one. Not part of the test suite: a full run with 6 workers took 43
-minutes on a 15-core machine.
+this one. Not part of the test suite; the README says how long it takes.
 """
 import argparse
 import collections
@@ -33,23 +35,18 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ["common", "ipv4", "ipv6"]
-LEGS = ["release", "sanitize", "windows"]
-# Which legs compile a file: the Linux seam only the Linux legs; the Windows
-# seam only the Windows leg; the Linux text layers every leg, since the
-# Windows leg builds them beside the system's functions to compare them.
-LINUX_ONLY = {"console_platform_posix.cpp", "console_platform_posix_errors.cpp", "console_platform_posix_errors.h"}
-WINDOWS_ONLY = {"console_platform_win32.cpp"}
+LEGS = ["release", "sanitize", "windows", "windows-x86", "arm64", "armhf", "s390x"]
 # What each leg runs besides its tests: none of these can see a mutant.
-SKIPPED_TESTS = "packages|clang_format|document_scripts"
+SKIPPED_TESTS = "packages|format|document_scripts"
 
 
-def legs_compiling(relative, legs):
-    name = os.path.basename(relative)
-    if name in LINUX_ONLY:
-        return [leg for leg in legs if leg != "windows"]
-    if name in WINDOWS_ONLY:
-        return [leg for leg in legs if leg == "windows"]
-    return legs
+def compiled_sources(tree, leg):
+    """The sources and headers of the tree that the leg's build compiles, relative to the tree."""
+    deps = subprocess.run(
+        ["ninja", "-C", os.path.join(tree, "build", leg), "-t", "deps"], capture_output=True, text=True, check=True
+    ).stdout
+    paths = {os.path.relpath(line.strip(), tree) for line in deps.splitlines() if line.startswith("    ")}
+    return {path for path in paths if path.split(os.sep)[0] in SOURCES}
 
 
 SWAPS = {
@@ -105,12 +102,11 @@ def mutants_of(path):
 def all_mutants():
     found = []
     for folder in SOURCES:
-        for name in sorted(os.listdir(os.path.join(ROOT, folder))):
-            if not name.endswith((".cpp", ".h")):
-                continue
-            relative = os.path.join(folder, name)
-            for number, original, mutated in mutants_of(os.path.join(ROOT, relative)):
-                found.append((relative, number, original, mutated))
+        for directory, _, names in sorted(os.walk(os.path.join(ROOT, folder))):
+            for name in sorted(n for n in names if n.endswith((".cpp", ".h"))):
+                relative = os.path.relpath(os.path.join(directory, name), ROOT)
+                for number, original, mutated in mutants_of(os.path.join(ROOT, relative)):
+                    found.append((relative, number, original, mutated))
     return found
 
 
@@ -134,8 +130,9 @@ def run_leg(tree, leg):
     return "killed" if tests.returncode != 0 else "passed"
 
 
-def try_mutant(tree, mutant, legs):
-    """Each leg that compiles the file, in order, until one kills the mutant: {leg: outcome}."""
+def try_mutant(tree, mutant, compiled):
+    """Each leg that compiles the file, in order, until one kills the mutant: {leg: outcome}.
+    compiled maps each leg, in order, to the files it compiles."""
     relative, number, _, mutated = mutant
     path = os.path.join(tree, relative)
     with open(path, encoding="utf-8") as source:
@@ -146,7 +143,7 @@ def try_mutant(tree, mutant, legs):
     try:
         with open(path, "w", encoding="utf-8") as source:
             source.write("\n".join(lines))
-        for leg in legs_compiling(relative, legs):
+        for leg in [leg for leg, files in compiled.items() if relative in files]:
             outcomes[leg] = run_leg(tree, leg)
             if outcomes[leg] != "passed":
                 break
@@ -191,7 +188,23 @@ def main():
     parser.add_argument("--files", nargs="*", default=[], help="with --again, also every mutant of these files")
     args = parser.parse_args()
     legs = [leg for leg in LEGS if leg in args.legs]
-    mutants = [m for m in all_mutants() if legs_compiling(m[0], legs)]
+    with tempfile.TemporaryDirectory() as worker_root:
+        workers = 1 if args.list else args.workers
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            trees = list(pool.map(lambda i: prepare(worker_root, i, legs), range(workers)))
+        compiled = {leg: compiled_sources(trees[0], leg) for leg in legs}
+        try:
+            return mutate(args, trees, compiled)
+        finally:
+            for tree in trees:
+                for leg in legs:
+                    wrapper = os.path.join(tree, "build", leg, "run-under-wine")
+                    if os.path.exists(wrapper):
+                        subprocess.run([wrapper, "--stop"], capture_output=True)
+
+
+def mutate(args, trees, compiled):
+    mutants = [m for m in all_mutants() if any(m[0] in files for files in compiled.values())]
     if args.list:
         for relative, number, original, mutated in mutants:
             print(f"{relative}:{number + 1}: {mutated.strip()}")
@@ -203,27 +216,19 @@ def main():
         mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors or m[0] in args.files]
     if args.sample:
         mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
-    with tempfile.TemporaryDirectory() as worker_root:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
-            trees = list(pool.map(lambda i: prepare(worker_root, i, legs), range(args.workers)))
-            chunks = [mutants[i :: args.workers] for i in range(args.workers)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(trees)) as pool:
+        chunks = [mutants[i :: len(trees)] for i in range(len(trees))]
 
-            def run_chunk(index):
-                return [(m, try_mutant(trees[index], m, legs)) for m in chunks[index]]
+        def run_chunk(index):
+            return [(m, try_mutant(trees[index], m, compiled)) for m in chunks[index]]
 
-            results = [r for chunk in pool.map(run_chunk, range(args.workers)) for r in chunk]
-        if "windows" in legs:
-            for tree in trees:
-                subprocess.run(
-                    ["/usr/lib/wine/wineserver", "-k"],
-                    capture_output=True,
-                    env=dict(os.environ, WINEPREFIX=os.path.join(tree, "build", "windows", "wineprefix")),
-                )
+        results = [r for chunk in pool.map(run_chunk, range(len(trees))) for r in chunk]
+    first_leg = next(iter(compiled))
     for (relative, number, original, mutated), outcomes in results:
         outcome = verdict(outcomes)
-        if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {legs[0]}"):
+        if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {first_leg}"):
             print(f"{outcome.upper()} {relative}:{number + 1}\n  was  {original.strip()}\n  now  {mutated.strip()}")
-    print("\n".join(summary(results, legs)))
+    print("\n".join(summary(results, list(compiled))))
     return 0
 
 

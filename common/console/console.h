@@ -1,6 +1,7 @@
 #pragma once
 // The console dialogue both programs share: questions, answer lines, integer
-// answers, report lines, the failure report and the way a program ends.
+// answers, report lines, the failure report and the way a program ends. The
+// operations carry their defined names, which both programs call.
 
 #include <cstddef>
 #include <cstdint>

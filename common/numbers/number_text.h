@@ -26,8 +26,8 @@ inline bool ParseNumberInAnyBase(const char*& p, std::uint32_t limit, std::uint3
   const char* const start = p;
   std::uint64_t number = 0;
   if (base == 10) {
-    // The common case, kept to one comparison a digit: 116 instructions, 5%,
-    // of each further morlet pass (2,239 with the general loop).
+    // The common case, kept to one comparison a digit, for speed
+    // (docs/performance.md).
     for (std::uint32_t digit; (digit = static_cast<std::uint8_t>(*p) - std::uint32_t{'0'}) < 10; ++p) {
       number = number * 10 + digit;
       if (number > limit) return false;
