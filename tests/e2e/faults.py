@@ -6,13 +6,18 @@ standard error and never die of a signal; input cut off at any byte must end
 the dialogue normally.
 """
 import argparse
+import concurrent.futures
 import os
+import pty
+import resource
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import tty
 
 from tests.harness import add_program_arguments, command_for, masked
 
@@ -29,6 +34,10 @@ NONBLOCKING_PARTS = {
 # A program that waits for a non-blocking stream is refused a handful of times; one that spins, thousands.
 MOST_REFUSALS = 50
 FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Address:"}
+# What a session's output keeps when its first 128-byte block is lost: the rest of the text that filled it.
+AFTER_A_LOST_BLOCK = {"vantrel": b"", "morlet": b".0.0.0"}
+# LeakSanitizer cannot run under a tracer; the other fault runs check for leaks.
+NO_LEAK_CHECK = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
 
@@ -36,10 +45,14 @@ def report_of(module, message):
     return b"Exception EInOutError in module " + module.encode() + b" at XXXXXXXX.\n" + message + b"\r\n"
 
 
+def out_of_memory_report(module):
+    return b"Exception EOutOfMemory in module " + module.encode() + b" at XXXXXXXX.\nOut of memory.\r\n"
+
+
 class Runner:
     def __init__(self, command, kind, module):
         self.command, self.kind, self.module = command, kind, module
-        self.passed, self.failures = 0, []
+        self.passed, self.failures, self.skipped = 0, [], []
 
     def expect(self, name, code, stderr, got_code, output=None, want_output=None, want_ending=None):
         problems = []
@@ -107,20 +120,19 @@ class Runner:
         # A death by SIGPIPE would show as a negative code.
         self.expect("reader of the output gone", 1, done.stderr, done.returncode)
 
-    def stdin_directory(self):
+    def failure_report_run(self, name, command, environment=None):
+        """A run that fails at its first read, standard input being a directory, and so writes a report."""
         directory = os.open(tempfile.gettempdir(), os.O_RDONLY)
-        done = subprocess.run(self.command, stdin=directory, capture_output=True, timeout=TIMEOUT)
+        done = subprocess.run(command, stdin=directory, capture_output=True, timeout=TIMEOUT, env=environment)
         os.close(directory)
-        self.expect(
-            "standard input a directory",
-            1,
-            done.stderr,
-            done.returncode,
-            done.stdout,
-            FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 1."),
-        )
+        want = FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 1.")
+        self.expect(name, 1, done.stderr, done.returncode, done.stdout, want)
 
-    def huge_answer(self, size):
+    def stdin_directory(self):
+        self.failure_report_run("standard input a directory", self.command)
+
+    def huge_answer(self):
+        size = 64 << 20
         done = subprocess.run(self.command, input=b"7" * size, capture_output=True, timeout=TIMEOUT)
         self.expect(
             f"answer of {size >> 20} MiB without CR",
@@ -155,10 +167,8 @@ class Runner:
         os.set_blocking(out_write, False)
         with tempfile.NamedTemporaryFile() as trace:
             tracer = ["strace", "-qq", "-e", "trace=read,write", "-o", trace.name] if shutil.which("strace") else []
-            # LeakSanitizer cannot run under a tracer; the other fault runs check for leaks.
-            environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
             child = subprocess.Popen(
-                tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, env=environment
+                tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, env=NO_LEAK_CHECK
             )
             os.close(in_read)
             os.close(out_write)
@@ -185,34 +195,216 @@ class Runner:
         out, err = child.communicate(timeout=TIMEOUT)
         self.expect("Ctrl+C ends at once without a report", -signal.SIGINT, err, child.returncode, out, b"")
 
+    def normal_output(self, data):
+        return subprocess.run(self.command, input=data, capture_output=True, timeout=TIMEOUT).stdout
+
+    def zero_byte_write(self):
+        """The system takes nothing of the first write: a failure, not a write to try for ever."""
+        tracer = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:retval=0:when=1"]
+        done = subprocess.run(
+            tracer + self.command, input=SESSIONS[self.kind], capture_output=True, timeout=20, env=NO_LEAK_CHECK
+        )
+        # The block is lost; what its last text had left goes out before the report.
+        want = AFTER_A_LOST_BLOCK[self.kind] + report_of(self.module, b"I/O error 29.")
+        self.expect("a write that takes no byte", 1, done.stderr, done.returncode, done.stdout, want)
+
+    def short_writes_to_a_terminal(self):
+        """A raw, non-blocking terminal that is read slowly takes only part of some writes."""
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        os.set_blocking(slave, False)
+        data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
+        child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=slave, stderr=subprocess.PIPE)
+        os.close(slave)
+        child.stdin.write(data)
+        child.stdin.close()
+        output = b""
+        # Small reads with pauses between them: the terminal's buffer fills again and again.
+        while select.select([master], [], [], 5)[0]:
+            time.sleep(0.02)
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the program has ended and closed the terminal
+                break
+            if not chunk:
+                break
+            output += chunk
+        os.close(master)
+        child.wait(timeout=TIMEOUT)
+        self.expect(
+            "short writes to a terminal", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
+        )
+
+    def file_size_limit(self):
+        """A file size limit one byte under the output: the last write comes back short, the next fails."""
+        data = SESSIONS[self.kind]
+        want = self.normal_output(data)
+
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (len(want) - 1, len(want) - 1))
+
+        with tempfile.TemporaryFile() as out:
+            done = subprocess.run(
+                self.command, input=data, stdout=out, stderr=subprocess.PIPE, preexec_fn=limit, timeout=TIMEOUT
+            )
+            out.seek(0)
+            output = out.read()
+        self.expect("file size limit a byte under the output", 1, done.stderr, done.returncode, output, want[:-1])
+
+    def waiting_for_input(self, prefix, preexec_fn=None, environment=None):
+        """Standard input an empty non-blocking pipe whose answers come later; (output, stderr, exit code)."""
+        in_read, in_write = os.pipe()
+        os.set_blocking(in_read, False)
+        child = subprocess.Popen(
+            prefix + self.command,
+            stdin=in_read,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            preexec_fn=preexec_fn,
+            env=environment,
+        )
+        os.close(in_read)
+        time.sleep(0.3)  # the program finds no input and must wait
+        try:
+            os.write(in_write, SESSIONS[self.kind])
+        except BrokenPipeError:  # it has already ended
+            pass
+        os.close(in_write)
+        output, stderr = child.communicate(timeout=TIMEOUT)
+        return output, stderr, child.returncode
+
+    def interrupted_wait(self):
+        """The wait for input is interrupted once: it is waited for again."""
+        inject = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=poll,ppoll"]
+        inject += ["-e", "inject=poll,ppoll:error=EINTR:when=1"]
+        name = "an interrupted wait for input"
+        output, stderr, code = self.waiting_for_input(inject, environment=NO_LEAK_CHECK)
+        self.expect(name, 0, stderr, code, output, self.normal_output(SESSIONS[self.kind]))
+
+    def failing_wait(self):
+        """With no descriptor allowed, the wait for input fails (EINVAL): the read fails with it."""
+        name = "a failing wait for input"
+
+        def no_descriptors():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (0, 0))
+
+        output, stderr, code = self.waiting_for_input([], preexec_fn=no_descriptors)
+        self.expect(name, 1, stderr, code, output, FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 87."))
+
+    def without_proc(self):
+        """No /proc (a tmpfs over it, in a namespace of its own): the report names the program all the same."""
+        mount = 'mount -t tmpfs none /proc && exec "$@"'
+        prefix = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mount, "sh"]
+        if subprocess.run(prefix + ["true"], capture_output=True).returncode != 0:
+            self.skipped.append(("no /proc", "this system allows no user and mount namespace"))
+            return
+        self.failure_report_run("no /proc", prefix + self.command)
+
+    def module_named_from(self, name, folder, file_name, environment=None):
+        """The Windows program copied to folder/file_name reports its own file name in a failure."""
+        os.makedirs(folder, exist_ok=True)
+        copy = os.path.join(folder, file_name)
+        shutil.copy(self.command[-1], copy)
+        self.failure_report_run(name, self.command[:-1] + [copy], environment)
+
+    def slash_like_name(self):
+        """A FULLWIDTH SOLIDUS in the file name comes back from the ANSI module path as a real /."""
+        with tempfile.TemporaryDirectory() as folder:
+            environment = dict(os.environ, LC_ALL="C.UTF-8")
+            self.module_named_from(
+                "a slash-like character in the file name", folder, "x\uff0f" + self.module, environment
+            )
+
+    def long_folder_path(self):
+        """From a folder path longer than MAX_PATH the report still names the program."""
+        with tempfile.TemporaryDirectory() as root:
+            folder = os.path.join(root, *(letter * 100 for letter in "efg"))
+            self.module_named_from(f"a folder path of {len(folder)} characters", folder, self.module)
+
+    def line_limit(self):
+        """An answer of 2^29 bytes is taken; one of exactly 2^30 is refused as exhausted memory. Side by side,
+        since each takes seconds."""
+
+        def run_with_answer_of(size):
+            with tempfile.TemporaryFile() as source:
+                source.truncate(size)  # sparse: NUL bytes that take no disk
+                return subprocess.run(self.command, stdin=source, capture_output=True, timeout=TIMEOUT)
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+            taken, refused = pool.map(run_with_answer_of, (1 << 29, 1 << 30))
+        self.expect(
+            "an answer of 2^29 bytes", 0, taken.stderr, taken.returncode, taken.stdout, want_ending=ENDING[self.kind]
+        )
+        want = FIRST_QUESTION[self.kind] + out_of_memory_report(self.module)
+        self.expect("an answer of 2^30 bytes", 1, refused.stderr, refused.returncode, refused.stdout, want)
+
+
+# Each fault run with the builds it cannot run on and why: under Wine, under
+# qemu-user, a dynamically linked build, a build with sanitizers, a 32-bit
+# Windows build; None for the runs of every build.
+WINE_STREAMS = "under Wine the program's streams are Wine's, not the system calls it makes"
+FAULTS = [
+    ("reads_in_blocks", None),
+    ("stdout_closed", None),
+    ("stdout_full", None),
+    ("reader_gone", None),
+    ("stdin_directory", None),
+    ("huge_answer", None),
+    ("every_cut", None),
+    ("stdin_closed", {"wine": "under Wine a closed input reads as another error"}),
+    ("interrupt", {"wine": "under Wine a signal reaches Wine, not the program"}),
+    ("nonblocking", {"wine": WINE_STREAMS}),
+    ("zero_byte_write", {"wine": WINE_STREAMS}),
+    (
+        "short_writes_to_a_terminal",
+        {"wine": "under Wine the program writes to Wine's console, which writes the terminal"},
+    ),
+    ("file_size_limit", {"wine": "Wine's own server inherits the limit and dies of it"}),
+    ("interrupted_wait", {"wine": WINE_STREAMS}),
+    (
+        "failing_wait",
+        {
+            "wine": "Wine needs descriptors of its own to start",
+            "qemu": "qemu-user needs descriptors of its own to start",
+            "dynamic": "the dynamic loader needs a descriptor to start the program",
+        },
+    ),
+    ("without_proc", {"wine": "Wine needs /proc", "sanitized": "AddressSanitizer needs /proc"}),
+    ("slash_like_name", {"linux": "a Windows module path"}),
+    ("long_folder_path", {"linux": "a Windows module path"}),
+]
+# Long runs of their own, to run beside the others.
+LINE_LIMIT_FAULTS = [("line_limit", {"windows-x86": "a 32-bit Windows process has no room for a gigabyte"})]
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kind", choices=["vantrel", "morlet"])
     add_program_arguments(parser)
     parser.add_argument("--wine", action="store_true", help="the emulator is Wine")
+    parser.add_argument("--build-kind", choices=["static", "dynamic", "sanitized"], default="static")
+    parser.add_argument("--word-bits", type=int, default=64, help="the build's pointer size")
+    parser.add_argument("--line-limit", action="store_true", help="the runs at the answer-line limit instead")
     args = parser.parse_args()
     command = command_for(args.program, args.emulator)
     runner = Runner(command, args.kind, os.path.basename(args.program))
-    # Every 128-byte read is a round trip to Wine's server, so a huge answer stays smaller there.
-    huge = (4 if args.wine else 64) << 20
-    faults = [
-        runner.reads_in_blocks,
-        runner.stdout_closed,
-        runner.stdout_full,
-        runner.reader_gone,
-        runner.stdin_directory,
-        lambda: runner.huge_answer(huge),
-        runner.every_cut,
-    ]
-    if not args.wine:
-        # Under Wine a closed input reads as another error, and a signal reaches Wine, not the program.
-        faults += [runner.stdin_closed, runner.interrupt, runner.nonblocking]
-    for fault in faults:
-        fault()
+    traits = {"wine" if args.wine else "qemu" if args.emulator else "native", "linux" if not args.wine else "windows"}
+    traits |= {"dynamic"} if args.build_kind != "static" else set()
+    traits |= {args.build_kind}
+    if args.wine and args.word_bits == 32:
+        traits.add("windows-x86")
+    for name, cannot in LINE_LIMIT_FAULTS if args.line_limit else FAULTS:
+        reasons = [reason for trait, reason in (cannot or {}).items() if trait in traits]
+        if reasons:
+            runner.skipped.append((name, reasons[0]))
+        else:
+            getattr(runner, name)()
+    for name, reason in runner.skipped:
+        print(f"SKIP {name}: {reason}")
     for name, problems in runner.failures:
         print(f"FAIL {name}\n  " + "\n  ".join(problems))
-    print(f"{runner.passed} passed, {len(runner.failures)} failed")
+    print(f"{runner.passed} passed, {len(runner.failures)} failed, {len(runner.skipped)} skipped")
     return 1 if runner.failures else 0
 
 

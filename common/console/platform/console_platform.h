@@ -10,6 +10,7 @@ namespace platform {
 
 using SystemHandle = std::intptr_t;
 
+inline constexpr std::uint32_t kErrorWriteFault = 29;  // ERROR_WRITE_FAULT: a write that took nothing
 inline constexpr std::uint32_t kErrorBrokenPipe = 109;
 
 struct HandleResult {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +78,8 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   std::uint32_t done = 0;
   while (done < count) {
     const ssize_t put = write(static_cast<int>(handle), bytes + done, count - done);
-    if (put >= 0) {
+    if (put == 0) return {done, kErrorWriteFault};  // nothing taken: trying again would loop for ever
+    if (put > 0) {
       done += static_cast<std::uint32_t>(put);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       if (!WaitUntilReady(static_cast<int>(handle), POLLOUT)) return {done, WindowsErrorCode(errno)};
@@ -88,10 +90,17 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   return {done, 0};
 }
 
+// The file /proc/self/exe links to; without /proc, the path the program was
+// started by, which the kernel hands every program (AT_EXECFN).
 std::size_t ProgramFileName(char* name, std::size_t capacity) {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0) return 0;
+  char link[PATH_MAX];
+  const char* path = link;
+  ssize_t length = readlink("/proc/self/exe", link, sizeof link);
+  if (length <= 0) {
+    path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (path == nullptr) return 0;
+    length = static_cast<ssize_t>(std::strlen(path));
+  }
   const char* start = path + length;
   while (start > path && start[-1] != '/') --start;
   const auto count = std::min(static_cast<std::size_t>(path + length - start), capacity);

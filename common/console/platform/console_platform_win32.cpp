@@ -41,15 +41,19 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   while (done < count) {
     DWORD put = 0;
     if (!WriteFile(AsHandle(handle), bytes + done, count - done, &put, nullptr)) return {done, GetLastError()};
-    if (put == 0) return {done, ERROR_WRITE_FAULT};
+    if (put == 0) return {done, kErrorWriteFault};
     done += put;
   }
   return {done, 0};
 }
 
+// The whole module path, so that its last part is the program's name from
+// any folder: up to the long-path limit of 32,767 characters, at most two
+// bytes each in an ANSI code page. A path that filled the buffer was cut.
 std::size_t ProgramFileName(char* name, std::size_t capacity) {
-  char path[MAX_PATH + 1];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  static char path[2 * 32768];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return 0;
   const char* start = path + length;
   while (start > path && start[-1] != '\\' && start[-1] != '/') --start;
   std::size_t count = static_cast<std::size_t>(path + length - start);

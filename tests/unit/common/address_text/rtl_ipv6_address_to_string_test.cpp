@@ -131,22 +131,40 @@ TEST(RtlIpv6AddressToStringExA, DottedTailShapesAsTheReferenceWritesThem) {
   }
 }
 
+struct ScopeAndPortRow {
+  const char* address;
+  std::uint32_t scopeId;
+  std::uint16_t port;  // as a number
+  const char* text;
+};
+
+// The length comes back with the terminating zero counted; a buffer of
+// exactly that length takes the text, one a byte shorter none of it.
 TEST(RtlIpv6AddressToStringExA, FormatsScopeAndPortAndReportsTheLength) {
-  const Ipv6Address address = ParseIpv6("fe80::1");
-  const std::uint8_t portBytes[2] = {0x01, 0xBB};
-  std::uint16_t port = 0;
-  std::memcpy(&port, portBytes, 2);
-  char text[64];
-  std::uint32_t length = sizeof text;
-  EXPECT_EQ(RtlIpv6AddressToStringExA(&address, 12, port, text, &length), kStatusSuccess);
-  EXPECT_STREQ(text, "[fe80::1%12]:443");
-  EXPECT_EQ(length, 17u);
-  length = 8;  // "fe80::1" and its zero just fit
-  EXPECT_EQ(RtlIpv6AddressToStringExA(&address, 0, 0, text, &length), kStatusSuccess);
-  EXPECT_EQ(length, 8u);
-  length = 7;
-  EXPECT_NE(RtlIpv6AddressToStringExA(&address, 0, 0, text, &length), kStatusSuccess);
-  EXPECT_EQ(length, 8u);
+  const ScopeAndPortRow rows[] = {
+      {"fe80::1", 0, 0, "fe80::1"},
+      {"fe80::1", 12, 443, "[fe80::1%12]:443"},
+      {"fe80::1", 12, 0, "fe80::1%12"},
+      {"::1", 0, 1, "[::1]:1"},
+      // The longest text there is: the widest groups, a dotted tail, the largest scope and port.
+      {"ffff:ffff:ffff:ffff:200:5efe:255.255.255.255", 4294967295u, 65535,
+       "[ffff:ffff:ffff:ffff:200:5efe:255.255.255.255%4294967295]:65535"},
+  };
+  for (const ScopeAndPortRow& row : rows) {
+    const Ipv6Address address = ParseIpv6(row.address);
+    const std::uint8_t portBytes[2] = {static_cast<std::uint8_t>(row.port >> 8), static_cast<std::uint8_t>(row.port)};
+    std::uint16_t port = 0;
+    std::memcpy(&port, portBytes, 2);
+    const auto needed = static_cast<std::uint32_t>(std::strlen(row.text) + 1);
+    char text[256];
+    std::uint32_t length = needed;
+    EXPECT_EQ(RtlIpv6AddressToStringExA(&address, row.scopeId, port, text, &length), kStatusSuccess) << row.text;
+    EXPECT_STREQ(text, row.text);
+    EXPECT_EQ(length, needed) << row.text;
+    length = needed - 1;
+    EXPECT_NE(RtlIpv6AddressToStringExA(&address, row.scopeId, port, text, &length), kStatusSuccess) << row.text;
+    EXPECT_EQ(length, needed) << row.text;
+  }
 }
 
 }  // namespace
