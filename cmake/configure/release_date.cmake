@@ -1,17 +1,20 @@
 # The release date, written once: in the newest entry of docs/changelog (its
 # trailer line, "-- name  Tue, 22 Dec 2026 12:00:00 +0000"). The manual pages,
 # the copyright lines and the packages' fallback date are made from it:
-# RELEASE_DATE (2026-12-22), RELEASE_YEAR and RELEASE_EPOCH (seconds since 1970).
+# RELEASE_DATE (2026-12-22), RELEASE_RPM_DATE (Tue Dec 22 2026), RELEASE_YEAR
+# and RELEASE_EPOCH (seconds since 1970).
 file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-if(NOT trailer MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
+if(NOT trailer MATCHES
+   "  ([A-Z][a-z][a-z]), ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
   message(FATAL_ERROR "docs/changelog: no date in UTC in its first trailer line '${trailer}'")
 endif()
-set(day ${CMAKE_MATCH_1})
-set(RELEASE_YEAR ${CMAKE_MATCH_3})
-list(FIND months ${CMAKE_MATCH_2} month_index)
+set(RELEASE_RPM_DATE "${CMAKE_MATCH_1} ${CMAKE_MATCH_3} ${CMAKE_MATCH_2} ${CMAKE_MATCH_4}")
+set(day ${CMAKE_MATCH_2})
+set(RELEASE_YEAR ${CMAKE_MATCH_4})
+list(FIND months ${CMAKE_MATCH_3} month_index)
 math(EXPR month "${month_index} + 1")
-math(EXPR seconds_of_day "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+math(EXPR seconds_of_day "${CMAKE_MATCH_5} * 3600 + ${CMAKE_MATCH_6} * 60 + ${CMAKE_MATCH_7}")
 string(REGEX REPLACE "^0" "" day_number ${day})
 math(EXPR month_padded "100 + ${month}")
 string(SUBSTRING ${month_padded} 1 2 month_text)
@@ -31,3 +34,11 @@ math(EXPR year_of_era "${year} - ${era} * 400")
 math(EXPR day_of_year "(153 * ${month_from_march} + 2) / 5 + ${day_number} - 1")
 math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
 math(EXPR RELEASE_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400 + ${seconds_of_day}")
+
+# The weekday written must be the date's: 1970-01-01 was a Thursday.
+set(weekdays Thu Fri Sat Sun Mon Tue Wed)
+math(EXPR weekday_index "(${RELEASE_EPOCH} / 86400) % 7")
+list(GET weekdays ${weekday_index} weekday)
+if(NOT RELEASE_RPM_DATE MATCHES "^${weekday} ")
+  message(FATAL_ERROR "docs/changelog: ${RELEASE_DATE} is a ${weekday}, not as its trailer line says")
+endif()

@@ -1,10 +1,26 @@
-# Per generator: the .deb installs below /usr; the .tar.gz holds bin/ and share/
-# in its top folder, to be unpacked under any prefix with --strip-components=1.
-if(CPACK_GENERATOR STREQUAL "DEB")
+# Per generator: the .deb and the .rpm install below /usr; the .tar.gz holds
+# bin/ and share/ in its top folder, to be unpacked under any prefix with
+# --strip-components=1; the Windows packages hold the files at their top.
+# Each takes the install components its platform wants
+# (cmake/configure/packaging.cmake).
+if(CPACK_GENERATOR MATCHES "^(DEB|RPM)$")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /)
 endif()
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(components programs debian)
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  set(components programs rpm_licence)
+elseif(CPACK_GENERATOR STREQUAL "TGZ")
+  set(components programs licence)
+else()
+  set(components programs documents)
+endif()
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+foreach(component IN LISTS components)
+  list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_BUILT_DIR} ${CPACK_BUILT_PROJECT} ${component} /)
+endforeach()
 
 # Every date in the packages: SOURCE_DATE_EPOCH when given, else the last
 # commit's; a tree without git history takes the date of the changelog entry.

@@ -1,8 +1,10 @@
 # Run by CPack after each generator: SHA256SUMS beside the packages, for
-# `sha256sum -c SHA256SUMS` in that folder. The generator's own packages may
-# not be in the folder yet, so they are read where CPack made them.
-file(GLOB names RELATIVE "${CPACK_PACKAGE_DIRECTORY}" "${CPACK_PACKAGE_DIRECTORY}/*.deb"
-     "${CPACK_PACKAGE_DIRECTORY}/*.tar.gz" "${CPACK_PACKAGE_DIRECTORY}/*.zip")
+# `sha256sum -c SHA256SUMS` in that folder, naming every package there, so
+# that after the last generator it names them all. The generator's own
+# packages may not be in the folder yet, so they are read where CPack made
+# them.
+file(GLOB names LIST_DIRECTORIES false RELATIVE "${CPACK_PACKAGE_DIRECTORY}" "${CPACK_PACKAGE_DIRECTORY}/*")
+list(REMOVE_ITEM names SHA256SUMS)
 foreach(package ${CPACK_PACKAGE_FILES})
   get_filename_component(name "${package}" NAME)
   list(APPEND names ${name})

@@ -16,11 +16,6 @@ foreach(executable ${executables})
   endif()
 endforeach()
 
-# The lintian overrides speak of the .deb alone.
-if(NOT CPACK_GENERATOR STREQUAL "DEB")
-  file(REMOVE_RECURSE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/share/lintian")
-endif()
-
 # Every folder gets mode 755 whatever the packer's umask, and every file and
 # folder the package date, so that the archives do not depend on who built
 # the tree when.

@@ -1,7 +1,8 @@
 # The body of the toolchain files for Linux on another processor. The
 # including file sets cross_triplet (the GNU triplet of Debian's cross
 # compiler), cross_qemu (qemu-user's program for that processor) and
-# CMAKE_SYSTEM_PROCESSOR.
+# CMAKE_SYSTEM_PROCESSOR, and DEBIAN_ARCHITECTURE and RPM_ARCHITECTURE, the
+# names Debian and rpm give the processor.
 set(CMAKE_SYSTEM_NAME Linux)
 
 # Checked before CMake detects anything, so that a missing compiler leaves no

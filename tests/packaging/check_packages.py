@@ -4,14 +4,18 @@ places and runs a session against each installed program; then builds the
 same sources again in a fresh clone in another folder and requires packages
 with the same bytes, showing the first difference when they are not.
 
-linux:   the .deb (unpacked with dpkg -x) and the .tar.gz (unpacked as the
-         README says), run under qemu-user for another processor; lintian
-         finds no error or warning in the .deb; the manual pages render without
-         warnings; the copyright file names the licence.
-windows: the ZIP; README.txt and LICENSE.txt have CR LF line ends; the
-         executables import no DLL beyond Windows's own and carry their
-         version information.
-Both:    SHA256SUMS beside the packages passes sha256sum -c.
+linux:   the .deb (unpacked with dpkg -x), linted by lintian, its manual
+         pages rendered without warnings and its copyright file naming the
+         licence; the .tar.gz (unpacked as the README says); the .rpm, linted
+         by rpmlint with the project's settings, installed into a scratch
+         root and verified; what cmake --install puts in place. The programs
+         run under qemu-user for another processor.
+windows: the ZIP, whose README.txt and LICENSE.txt have CR LF line ends and
+         whose executables import no DLL beyond Windows's own and carry their
+         version information; the MSI, installed, run through PATH and
+         removed under Wine.
+Both:    SHA256SUMS beside the packages names every package and passes
+         sha256sum -c; packing refuses what is no release.
 """
 import argparse
 import glob
@@ -29,7 +33,19 @@ from tests.packaging import first_difference
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
+PACKAGES = (".deb", ".rpm", ".tar.gz", ".zip", ".msi")
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
+WINDOWS_FILES = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
+INSTALLED_FOLDER = "C:\\Program Files\\subnet-calculators\\"
+# What cmake --install and the .tar.gz hold, below their prefix.
+PLAIN_INSTALL = [
+    "bin/morlet",
+    "bin/vantrel",
+    "share/doc/subnet-calculators/LICENSE",
+    "share/man/man1/morlet.1.gz",
+    "share/man/man1/vantrel.1.gz",
+]
+RPM_LICENCE = "/usr/share/licenses/subnet-calculators/LICENSE"
 
 
 class Checks:
@@ -62,7 +78,7 @@ def refuses_what_no_release_is(checks, build):
         with tempfile.TemporaryDirectory() as out:
             command = ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-D", setting, "-B", out]
             done = subprocess.run(command, cwd=build, capture_output=True, text=True)
-            made = [n for n in os.listdir(out) if n.endswith((".deb", ".tar.gz", ".zip"))]
+            made = [n for n in os.listdir(out) if n.endswith(PACKAGES)]
             checks.expect(
                 f"packing refused for {what}",
                 "" if done.returncode != 0 and not made else f"exit code {done.returncode}, made {made}",
@@ -73,17 +89,19 @@ def case_named(cases, name):
     return next(case for case in cases if case.name == name)
 
 
-def sessions(checks, where, vantrel, morlet, emulator=""):
+def sessions(checks, where, vantrel, morlet, emulator="", commands=None):
+    """A session of each program, started from its path, or by the commands given for each."""
+    commands = commands or {"vantrel": command_for(vantrel, emulator), "morlet": command_for(morlet, emulator)}
     vantrel_case = case_named(vantrel_cases.cases(os.path.basename(vantrel)), "documentation address /64")
     morlet_case = case_named(morlet_cases.cases(os.path.basename(morlet)), "several passes")
-    checks.expect(f"{where}: vantrel session", check(command_for(vantrel, emulator), vantrel_case))
-    checks.expect(f"{where}: morlet session", check(command_for(morlet, emulator), morlet_case))
+    checks.expect(f"{where}: vantrel session", check(commands["vantrel"], vantrel_case))
+    checks.expect(f"{where}: morlet session", check(commands["morlet"], morlet_case))
 
 
 def checksums(checks, packages):
     done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=packages, capture_output=True, text=True)
     listed = len(done.stdout.splitlines())
-    made = len([n for n in os.listdir(packages) if n.endswith((".deb", ".tar.gz", ".zip"))])
+    made = len([n for n in os.listdir(packages) if n.endswith(PACKAGES)])
     checks.expect(
         "sha256sum -c SHA256SUMS",
         (done.stdout + done.stderr).strip()
@@ -141,10 +159,14 @@ def reproducible(checks, configured, packages):
             checks.expect(f"{name} is the same in a second build elsewhere", problem)
 
 
-def linux(checks, build, configured, emulator):
-    packages = make_packages(build)
-    deb = glob.glob(os.path.join(packages, "*.deb"))[0]
-    archive = glob.glob(os.path.join(packages, "*.tar.gz"))[0]
+def files_under(root):
+    return sorted(
+        os.path.relpath(os.path.join(folder, name), root) for folder, _, files in os.walk(root) for name in files
+    )
+
+
+def deb_package(checks, deb, emulator):
+    """Unpacked: the sessions, the manual pages, the copyright file; and lintian's verdict."""
     with tempfile.TemporaryDirectory() as root:
         subprocess.run(["dpkg", "-x", deb, root], check=True)
         sessions(checks, ".deb", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"), emulator)
@@ -155,56 +177,92 @@ def linux(checks, build, configured, emulator):
             )
             problem = done.stderr.decode() or (f"exit code {done.returncode}" if done.returncode else "")
             checks.expect(f"manual page {page}.1 renders", problem or ("empty" if b"NAME" not in done.stdout else ""))
+        with open(os.path.join(root, "usr/share/doc/subnet-calculators/copyright"), encoding="utf-8") as copyright:
+            text = copyright.read()
+        checks.expect(
+            ".deb: the copyright file names the MIT licence",
+            "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200],
+        )
     lint = subprocess.run(["lintian", "--fail-on", "error,warning", deb], capture_output=True, text=True)
     tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
     checks.expect(
         "lintian finds no error or warning", "; ".join(tags) or (lint.stderr.strip() if lint.returncode else "")
     )
+
+
+def tar_package(checks, archive, emulator):
+    """Unpacked as the README says, with a folder for /usr/local: the programs, their pages, the licence."""
     with tempfile.TemporaryDirectory() as prefix:
-        # As the README unpacks it, with /usr/local for the prefix.
         subprocess.run(["tar", "-xzf", archive, "--strip-components=1", "-C", prefix], check=True)
-        names = sorted(
-            os.path.relpath(os.path.join(folder, name), prefix)
-            for folder, _, files in os.walk(prefix)
-            for name in files
-        )
-        want = [
-            "bin/morlet",
-            "bin/vantrel",
-            "share/doc/subnet-calculators/changelog.gz",
-            "share/doc/subnet-calculators/copyright",
-            "share/man/man1/morlet.1.gz",
-            "share/man/man1/vantrel.1.gz",
-        ]
-        checks.expect(".tar.gz contents", "" if names == want else f"{names}")
+        checks.expect(".tar.gz contents", "" if files_under(prefix) == PLAIN_INSTALL else f"{files_under(prefix)}")
         sessions(checks, ".tar.gz", os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"), emulator)
-        with open(os.path.join(prefix, "share/doc/subnet-calculators/copyright"), encoding="utf-8") as copyright_file:
-            text = copyright_file.read()
-        checks.expect(
-            "copyright file names the MIT licence",
-            "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200],
+
+
+def rpm_query(rpm, *query):
+    return subprocess.run(["rpm", "-qp", *query, rpm], capture_output=True, text=True, check=True).stdout
+
+
+def rpm_package(checks, rpm, emulator):
+    """rpm's name, licence marking, changelog and owned folders; rpmlint with the project's settings; then
+    installed into a scratch root, verified, and its programs run."""
+    architecture = rpm_query(rpm, "--qf", "%{ARCH}")
+    checks.expect(
+        ".rpm file name", "" if os.path.basename(rpm) == f"subnet-calculators-1.0.0-1.{architecture}.rpm" else rpm
+    )
+    checks.expect(".rpm licence marked", "" if rpm_query(rpm, "-L").split() == [RPM_LICENCE] else rpm_query(rpm, "-L"))
+    changelog = rpm_query(rpm, "--changelog")
+    checks.expect(".rpm changelog", "" if changelog.startswith("* ") and " - 1.0.0-1\n- " in changelog else changelog)
+    folders = [
+        line.split()[1]
+        for line in rpm_query(rpm, "--qf", "[%{FILEMODES:perms} %{FILENAMES}\n]").splitlines()
+        if line.startswith("d")
+    ]
+    checks.expect(".rpm owns only its own folder", "" if folders == [os.path.dirname(RPM_LICENCE)] else f"{folders}")
+    settings = os.path.join(SOURCE, "docs", "rpm", "rpmlint.toml")
+    lint = subprocess.run(["rpmlint", "-c", settings, rpm], capture_output=True, text=True)
+    findings = [line for line in lint.stdout.splitlines() if ": E: " in line or ": W: " in line]
+    checks.expect("rpmlint finds nothing", "; ".join(findings) or (lint.stderr.strip() if lint.returncode else ""))
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["rpm", "--root", root, "--initdb"], check=True)
+        install = subprocess.run(
+            ["rpm", "--root", root, "-i", "--nodeps", "--ignorearch", rpm], capture_output=True, text=True
         )
+        checks.expect(".rpm installs", install.stderr.strip() if install.returncode else "")
+        verify = subprocess.run(["rpm", "--root", root, "-V", "subnet-calculators"], capture_output=True, text=True)
+        checks.expect("rpm -V", (verify.stdout + verify.stderr).strip() if verify.returncode or verify.stdout else "")
+        sessions(checks, ".rpm", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"), emulator)
+
+
+def plain_install(checks, build):
+    """What cmake --install puts in place: no file meant for one distribution's package."""
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+        checks.expect("cmake --install", "" if files_under(prefix) == PLAIN_INSTALL else f"{files_under(prefix)}")
+
+
+def linux(checks, build, configured, emulator):
+    packages = make_packages(build)
+    deb_package(checks, glob.glob(os.path.join(packages, "*.deb"))[0], emulator)
+    tar_package(checks, glob.glob(os.path.join(packages, "*.tar.gz"))[0], emulator)
+    rpm_package(checks, glob.glob(os.path.join(packages, "*.rpm"))[0], emulator)
+    plain_install(checks, build)
     checksums(checks, packages)
     refuses_what_no_release_is(checks, build)
     reproducible(checks, configured, packages)
 
 
-def imported_dlls(executable):
-    dump = subprocess.run(
-        ["x86_64-w64-mingw32-objdump", "-p", executable], capture_output=True, text=True, check=True
-    ).stdout
+def imported_dlls(objdump, executable):
+    dump = subprocess.run([objdump, "-p", executable], capture_output=True, text=True, check=True).stdout
     return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
 
 
-def windows(checks, build, configured, emulator):
-    packages = make_packages(build)
-    archive = glob.glob(os.path.join(packages, "*.zip"))[0]
+def zip_package(checks, archive, emulator, objdump):
+    """Unpacked: its four files, CR LF texts, Windows's own DLLs only, version information, the sessions."""
     with tempfile.TemporaryDirectory() as root:
         with zipfile.ZipFile(archive) as package:
             names = sorted(n.split("/", 1)[1] for n in package.namelist())
             package.extractall(root)
-        want = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
-        checks.expect("ZIP contents", "" if names == want else f"{names}")
+        checks.expect("ZIP contents", "" if names == WINDOWS_FILES else f"{names}")
         top = glob.glob(os.path.join(root, "*"))[0]
         for text_name in ("README.txt", "LICENSE.txt"):
             with open(os.path.join(top, text_name), "rb") as text_file:
@@ -214,26 +272,66 @@ def windows(checks, build, configured, emulator):
             )
         for program, description in (("vantrel", "IPv6 subnet calculator"), ("morlet", "IPv4 subnet calculator")):
             executable = os.path.join(top, f"{program}.exe")
-            extra = imported_dlls(executable) - WINDOWS_DLLS
+            extra = imported_dlls(objdump, executable) - WINDOWS_DLLS
             checks.expect(f"{program}.exe imports only Windows DLLs", ", ".join(sorted(extra)))
             with open(executable, "rb") as image:
                 data = image.read()
-            missing = [
-                s
-                for s in (
-                    "FileDescription",
-                    description,
-                    "ProductName",
-                    "OriginalFilename",
-                    f"{program}.exe",
-                    "1.0.0",
-                    "LegalCopyright",
-                    "The subnet calculators authors",
-                )
-                if s.encode("utf-16-le") not in data
-            ]
+            expected = (
+                "FileDescription",
+                description,
+                "ProductName",
+                "OriginalFilename",
+                f"{program}.exe",
+                "1.0.0",
+                "LegalCopyright",
+                "The subnet calculators authors",
+            )
+            missing = [s for s in expected if s.encode("utf-16-le") not in data]
             checks.expect(f"{program}.exe version information", ", ".join(missing))
         sessions(checks, "ZIP", os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"), emulator)
+
+
+def system_path(wine):
+    """The system PATH as Wine's registry holds it."""
+    key = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
+    query = subprocess.run(wine + ["reg", "query", key, "/v", "PATH"], capture_output=True, text=True)
+    return query.stdout.split("REG_EXPAND_SZ", 1)[-1].strip().split(";")
+
+
+def msi_package(checks, msi, emulator):
+    """Installed silently under Wine in a prefix of its own: the files under Program Files, the folder on the
+    system PATH, both programs found there by cmd; removed: no file and no PATH entry left."""
+    with tempfile.TemporaryDirectory() as prefix:
+        os.environ["WINEPREFIX"] = prefix
+        try:
+            subprocess.run([emulator, "--prepare"], check=True)
+            folder = os.path.join(prefix, "drive_c", "Program Files", "subnet-calculators")
+            # Wine's drive Z: is the root of this system; a path with slashes would read as options.
+            windows_path = "Z:" + os.path.abspath(msi).replace("/", "\\")
+            install = subprocess.run([emulator, "msiexec", "/i", windows_path, "/qn"], capture_output=True)
+            checks.expect("MSI installs", f"exit code {install.returncode}" if install.returncode else "")
+            installed = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+            checks.expect("MSI installs the files", "" if installed == WINDOWS_FILES else f"{installed}")
+            checks.expect(
+                "MSI puts the folder on PATH", "" if INSTALLED_FOLDER in system_path([emulator]) else "not on it"
+            )
+            on_path = {program: [emulator, "cmd", "/c", program] for program in ("vantrel", "morlet")}
+            sessions(checks, "MSI, through PATH", "vantrel", "morlet", commands=on_path)
+            removal = subprocess.run([emulator, "msiexec", "/x", windows_path, "/qn"], capture_output=True)
+            checks.expect("MSI removes itself", f"exit code {removal.returncode}" if removal.returncode else "")
+            checks.expect("MSI leaves no file", f"{os.listdir(folder)}" if os.path.exists(folder) else "")
+            checks.expect(
+                "MSI leaves no PATH entry", "still on it" if INSTALLED_FOLDER in system_path([emulator]) else ""
+            )
+        finally:
+            subprocess.run([emulator, "--stop"], check=False)
+            del os.environ["WINEPREFIX"]
+
+
+def windows(checks, build, configured, emulator):
+    packages = make_packages(build)
+    zip_package(checks, glob.glob(os.path.join(packages, "*.zip"))[0], emulator, configured.objdump)
+    msi_package(checks, glob.glob(os.path.join(packages, "*.msi"))[0], emulator)
     checksums(checks, packages)
     refuses_what_no_release_is(checks, build)
     reproducible(checks, configured, packages)
@@ -248,6 +346,7 @@ def main():
     parser.add_argument("--generator", help="without a preset: the tree's generator")
     parser.add_argument("--toolchain", help="without a preset: the tree's toolchain file, if any")
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--objdump", help="the build's objdump, which reads its executables")
     args = parser.parse_args()
     if args.build_type != "Release":
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")

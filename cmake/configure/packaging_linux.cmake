@@ -1,0 +1,86 @@
+# The Linux packages: a .tar.gz to unpack under any prefix, a .deb and an
+# .rpm, each with the programs and their manual pages, and the licence where
+# that platform looks for it.
+set(CPACK_GENERATOR "TGZ;DEB;RPM")
+# A cross build names its machine as Debian and rpm do; CPack would ask this one's tools.
+if(DEFINED DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DEBIAN_ARCHITECTURE})
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${RPM_ARCHITECTURE})
+  set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-linux-${DEBIAN_ARCHITECTURE})
+else()
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PACKAGE_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# rpm's own file name (name-version-release.arch.rpm), changelog and licence
+# marking; no system folder owned; nothing of the building machine or time in
+# the package (the build host, the build time, build-id links); and none of
+# rpm's own steps after the install (stripping and compressing with the
+# tools of this machine, which a cross build's files are not for: CPack has
+# stripped them already, and the pages are compressed).
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_URL ${PACKAGE_HOMEPAGE})
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_BINARY_DIR}/rpm/changelog)
+set(rpm_licence ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PACKAGE_NAME})
+set(CPACK_RPM_USER_FILELIST "%license /usr/${rpm_licence}/LICENSE")
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
+set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${PACKAGE_CONTACT}" "%define _buildhost reproducible"
+       "%define use_source_date_epoch_as_buildtime 1" "%define clamp_mtime_to_source_date_epoch 1"
+       "%define _build_id_links none")
+
+# The manual pages, compressed as both distributions want them.
+foreach(page vantrel.1 morlet.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/man/${page}
+                     DEPENDS ${CMAKE_BINARY_DIR}/man/${page} VERBATIM)
+  list(APPEND compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/man/vantrel.1.gz ${CMAKE_BINARY_DIR}/man/morlet.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME}
+        COMPONENT licence)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rpm_licence} COMPONENT rpm_licence EXCLUDE_FROM_ALL)
+
+# The Debian documents, for the .deb alone: the copyright file with the licence
+# as its paragraph (each line indented by one blank, an empty line as a lone
+# point), the changelog in Debian's format, and the lintian overrides.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^MIT License\n\nCopyright[^\n]*\n\n" "" licence "${licence}")
+string(STRIP "${licence}" licence)
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " LICENSE_PARAGRAPH " ${licence}")
+configure_file(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/debian/changelog
+                   DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog VERBATIM)
+list(APPEND compressed ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME ${PACKAGE_NAME} COMPONENT debian EXCLUDE_FROM_ALL)
+
+# The same release in rpm's changelog format, from the newest entry of the
+# Debian changelog: its date and its items.
+file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog changelog_lines)
+set(rpm_changelog "* ${RELEASE_RPM_DATE} ${PACKAGE_CONTACT} - ${PROJECT_VERSION}-1\n")
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^ -- ")
+    break()
+  elseif(line MATCHES "^  \\* (.*)")
+    string(APPEND rpm_changelog "- ${CMAKE_MATCH_1}\n")
+  elseif(line MATCHES "^    (.*)")
+    string(APPEND rpm_changelog "  ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/rpm/changelog "${rpm_changelog}")
