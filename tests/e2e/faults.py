@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Fault runs: the programs under closed, full, broken and odd standard streams.
+"""Fault runs: the programs under closed, full, broken and odd standard
+streams, and under each fault a user's system can cause, caused for real:
+strace's injections, resource limits, a slowly read terminal, a namespace
+without /proc, odd and long Windows paths, the answer-line limit.
 
 Each run must end with the expected exit code and output, write nothing to
 standard error and never die of a signal; input cut off at any byte must end
-the dialogue normally.
+the dialogue normally. A run that a build cannot take is skipped, with why.
 """
 import argparse
 import concurrent.futures
@@ -41,12 +44,8 @@ NO_LEAK_CHECK = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "")
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
 
-def report_of(module, message):
-    return b"Exception EInOutError in module " + module.encode() + b" at XXXXXXXX.\n" + message + b"\r\n"
-
-
-def out_of_memory_report(module):
-    return b"Exception EOutOfMemory in module " + module.encode() + b" at XXXXXXXX.\nOut of memory.\r\n"
+def report_of(module, message, kind=b"EInOutError"):
+    return b"Exception " + kind + b" in module " + module.encode() + b" at XXXXXXXX.\n" + message + b"\r\n"
 
 
 class Runner:
@@ -336,7 +335,7 @@ class Runner:
         self.expect(
             "an answer of 2^29 bytes", 0, taken.stderr, taken.returncode, taken.stdout, want_ending=ENDING[self.kind]
         )
-        want = FIRST_QUESTION[self.kind] + out_of_memory_report(self.module)
+        want = FIRST_QUESTION[self.kind] + report_of(self.module, b"Out of memory.", b"EOutOfMemory")
         self.expect("an answer of 2^30 bytes", 1, refused.stderr, refused.returncode, refused.stdout, want)
 
 
