@@ -16,6 +16,7 @@ import resource
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -234,6 +235,33 @@ class Runner:
             "short writes to a terminal", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
         )
 
+    def short_writes_to_a_socket(self):
+        """A non-blocking TCP socket on the loopback with small buffers and segments, left unread for a moment,
+        takes only part of some 128-byte writes."""
+        data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
+        with socket.socket() as server, socket.socket() as client:
+            server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
+            server.bind(("127.0.0.1", 0))
+            server.listen(1)
+            client.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 2048)
+            client.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 100)
+            client.connect(server.getsockname())
+            reader, _ = server.accept()
+            client.setblocking(False)
+            child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=client, stderr=subprocess.PIPE)
+            client.close()
+            child.stdin.write(data)
+            child.stdin.close()
+            time.sleep(0.5)  # the buffers fill and the program must wait
+            output = b""
+            with reader:
+                for chunk in iter(lambda: reader.recv(65536), b""):
+                    output += chunk
+        child.wait(timeout=TIMEOUT)
+        self.expect(
+            "short writes to a socket", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
+        )
+
     def file_size_limit(self):
         """A file size limit one byte under the output: the last write comes back short, the next fails."""
         data = SESSIONS[self.kind]
@@ -359,6 +387,7 @@ FAULTS = [
         "short_writes_to_a_terminal",
         {"wine": "under Wine the program writes to Wine's console, which writes the terminal"},
     ),
+    ("short_writes_to_a_socket", {"wine": WINE_STREAMS}),
     ("file_size_limit", {"wine": "Wine's own server inherits the limit and dies of it"}),
     ("interrupted_wait", {"wine": WINE_STREAMS}),
     (
