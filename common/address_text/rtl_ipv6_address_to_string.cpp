@@ -7,8 +7,9 @@
 
 namespace {
 
-// Long enough for "[" address "%" scope "]:" port and the terminating zero.
-constexpr std::size_t kMaxText = 65;
+// Exactly the longest text, "[" address "%" scope "]:" port, and its zero:
+// [ffff:ffff:ffff:ffff:200:5efe:255.255.255.255%4294967295]:65535
+constexpr std::size_t kMaxText = 64;
 
 struct Groups {
   unsigned value[8];

@@ -120,11 +120,16 @@ class Runner:
         # A death by SIGPIPE would show as a negative code.
         self.expect("reader of the output gone", 1, done.stderr, done.returncode)
 
-    def failure_report_run(self, name, command, environment=None):
-        """A run that fails at its first read, standard input being a directory, and so writes a report."""
-        directory = os.open(tempfile.gettempdir(), os.O_RDONLY)
-        done = subprocess.run(command, stdin=directory, capture_output=True, timeout=TIMEOUT, env=environment)
-        os.close(directory)
+    def failure_report_run(self, name, command, environment=None, opens_input=False):
+        """A run that fails at its first read, standard input being a directory, and so writes a report. With
+        opens_input, the command is given the directory as its last argument to make its input itself."""
+        directory = tempfile.gettempdir()
+        if opens_input:
+            done = subprocess.run(command + [directory], capture_output=True, timeout=TIMEOUT, env=environment)
+        else:
+            source = os.open(directory, os.O_RDONLY)
+            done = subprocess.run(command, stdin=source, capture_output=True, timeout=TIMEOUT, env=environment)
+            os.close(source)
         want = FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 1.")
         self.expect(name, 1, done.stderr, done.returncode, done.stdout, want)
 
@@ -327,6 +332,15 @@ class Runner:
             self.skipped.append(("no /proc", "this system allows no user and mount namespace"))
             return
         self.failure_report_run("no /proc", prefix + self.command)
+        # Started by its bare name from its own folder, the path the kernel hands on has no '/' at all. Python
+        # cannot start with a directory as its input, so it opens that itself before it starts the program.
+        folder, name = os.path.split(os.path.abspath(self.command[-1]))
+        emulator = [shutil.which(self.command[0]), *self.command[1:-1]] if len(self.command) > 1 else []
+        start = "import os, sys; os.chdir(sys.argv[1]); os.dup2(os.open(sys.argv[-1], os.O_RDONLY), 0); "
+        start += "os.execv(sys.argv[2], sys.argv[2:-1])"
+        launcher = [sys.executable, "-c", start, folder]
+        bare = prefix + launcher + emulator + [name]
+        self.failure_report_run("no /proc, started by its bare name", bare, opens_input=True)
 
     def module_named_from(self, name, folder, file_name, environment=None):
         """The Windows program copied to folder/file_name reports its own file name in a failure."""
@@ -350,19 +364,23 @@ class Runner:
             self.module_named_from(f"a folder path of {len(folder)} characters", folder, self.module)
 
     def line_limit(self):
-        """An answer of 2^29 bytes is taken; one of exactly 2^30 is refused as exhausted memory. Side by side,
-        since each takes seconds."""
+        """Answers of 2^29 bytes and of 2^30 - 1, the longest line with its zero in a gigabyte, are taken; one of
+        exactly 2^30 is refused as exhausted memory. Side by side, since each takes seconds."""
 
         def run_with_answer_of(size):
             with tempfile.TemporaryFile() as source:
                 source.truncate(size)  # sparse: NUL bytes that take no disk
                 return subprocess.run(self.command, stdin=source, capture_output=True, timeout=TIMEOUT)
 
-        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-            taken, refused = pool.map(run_with_answer_of, (1 << 29, 1 << 30))
-        self.expect(
-            "an answer of 2^29 bytes", 0, taken.stderr, taken.returncode, taken.stdout, want_ending=ENDING[self.kind]
-        )
+        sizes = {"2^29": 1 << 29, "2^30 - 1": (1 << 30) - 1, "2^30": 1 << 30}
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(sizes)) as pool:
+            results = dict(zip(sizes, pool.map(run_with_answer_of, sizes.values())))
+        for taken in ("2^29", "2^30 - 1"):
+            run = results[taken]
+            self.expect(
+                f"an answer of {taken} bytes", 0, run.stderr, run.returncode, run.stdout, want_ending=ENDING[self.kind]
+            )
+        refused = results["2^30"]
         want = FIRST_QUESTION[self.kind] + report_of(self.module, b"Out of memory.", b"EOutOfMemory")
         self.expect("an answer of 2^30 bytes", 1, refused.stderr, refused.returncode, refused.stdout, want)
 
