@@ -204,14 +204,23 @@ class Runner:
         return subprocess.run(self.command, input=data, capture_output=True, timeout=TIMEOUT).stdout
 
     def zero_byte_write(self):
-        """The system takes nothing of the first write: a failure, not a write to try for ever."""
-        tracer = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:retval=0:when=1"]
-        done = subprocess.run(
-            tracer + self.command, input=SESSIONS[self.kind], capture_output=True, timeout=20, env=NO_LEAK_CHECK
-        )
+        """The system takes nothing of a write: a failure, not a write to try for ever. Once, then the rest of the
+        output and the report go out; or every time, when nothing goes out and the run still ends."""
+        tracer = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e"]
         # The block is lost; what its last text had left goes out before the report.
-        want = AFTER_A_LOST_BLOCK[self.kind] + report_of(self.module, b"I/O error 29.")
-        self.expect("a write that takes no byte", 1, done.stderr, done.returncode, done.stdout, want)
+        want_once = AFTER_A_LOST_BLOCK[self.kind] + report_of(self.module, b"I/O error 29.")
+        for name, inject, want in [
+            ("a write that takes no byte", "inject=write:retval=0:when=1", want_once),
+            ("no write that takes a byte", "inject=write:retval=0", b""),
+        ]:
+            done = subprocess.run(
+                tracer + [inject] + self.command,
+                input=SESSIONS[self.kind],
+                capture_output=True,
+                timeout=20,
+                env=NO_LEAK_CHECK,
+            )
+            self.expect(name, 1, done.stderr, done.returncode, done.stdout, want)
 
     def short_writes_to_a_terminal(self):
         """A raw, non-blocking terminal that is read slowly takes only part of some writes."""
