@@ -45,6 +45,11 @@ NO_LEAK_CHECK = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "")
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
 
+def injecting(calls, injection):
+    """strace, tracing nothing to show, making the given system calls fail as the injection says."""
+    return ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={calls}", "-e", f"inject={calls}:{injection}"]
+
+
 def report_of(module, message, kind=b"EInOutError"):
     return b"Exception " + kind + b" in module " + module.encode() + b" at XXXXXXXX.\n" + message + b"\r\n"
 
@@ -206,15 +211,14 @@ class Runner:
     def zero_byte_write(self):
         """The system takes nothing of a write: a failure, not a write to try for ever. Once, then the rest of the
         output and the report go out; or every time, when nothing goes out and the run still ends."""
-        tracer = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e"]
         # The block is lost; what its last text had left goes out before the report.
         want_once = AFTER_A_LOST_BLOCK[self.kind] + report_of(self.module, b"I/O error 29.")
-        for name, inject, want in [
-            ("a write that takes no byte", "inject=write:retval=0:when=1", want_once),
-            ("no write that takes a byte", "inject=write:retval=0", b""),
+        for name, injection, want in [
+            ("a write that takes no byte", "retval=0:when=1", want_once),
+            ("no write that takes a byte", "retval=0", b""),
         ]:
             done = subprocess.run(
-                tracer + [inject] + self.command,
+                injecting("write", injection) + self.command,
                 input=SESSIONS[self.kind],
                 capture_output=True,
                 timeout=20,
@@ -317,9 +321,8 @@ class Runner:
 
     def interrupted_wait(self):
         """The wait for input is interrupted once: it is waited for again."""
-        inject = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=poll,ppoll"]
-        inject += ["-e", "inject=poll,ppoll:error=EINTR:when=1"]
         name = "an interrupted wait for input"
+        inject = injecting("poll,ppoll", "error=EINTR:when=1")
         output, stderr, code = self.waiting_for_input(inject, environment=NO_LEAK_CHECK)
         self.expect(name, 0, stderr, code, output, self.normal_output(SESSIONS[self.kind]))
 

@@ -59,6 +59,10 @@ class Checks:
             self.passed += 1
 
 
+def packages_in(folder):
+    return [name for name in os.listdir(folder) if name.endswith(PACKAGES)]
+
+
 def make_packages(build):
     out = os.path.join(build, "packages")
     shutil.rmtree(out, ignore_errors=True)
@@ -78,7 +82,7 @@ def refuses_what_no_release_is(checks, build):
         with tempfile.TemporaryDirectory() as out:
             command = ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-D", setting, "-B", out]
             done = subprocess.run(command, cwd=build, capture_output=True, text=True)
-            made = [n for n in os.listdir(out) if n.endswith(PACKAGES)]
+            made = packages_in(out)
             checks.expect(
                 f"packing refused for {what}",
                 "" if done.returncode != 0 and not made else f"exit code {done.returncode}, made {made}",
@@ -101,7 +105,7 @@ def sessions(checks, where, vantrel, morlet, emulator="", commands=None):
 def checksums(checks, packages):
     done = subprocess.run(["sha256sum", "-c", "SHA256SUMS"], cwd=packages, capture_output=True, text=True)
     listed = len(done.stdout.splitlines())
-    made = len([n for n in os.listdir(packages) if n.endswith(PACKAGES)])
+    made = len(packages_in(packages))
     checks.expect(
         "sha256sum -c SHA256SUMS",
         (done.stdout + done.stderr).strip()
