@@ -28,7 +28,7 @@ def add_program_arguments(parser):
     parser.add_argument("--emulator", default="", help="Wine's wrapper or qemu-user, for another machine's build")
 
 
-def run(command, stdin, to_file=False, from_file=False, timeout=60):
+def run(command, stdin, to_file=False, from_file=False, timeout=60, cwd=None):
     """(stdout, stderr, exit code) of one run; standard input and output pipes, or regular files when asked."""
     with tempfile.TemporaryFile() as source, tempfile.TemporaryFile() as out:
         if from_file:
@@ -41,6 +41,7 @@ def run(command, stdin, to_file=False, from_file=False, timeout=60):
             stdout=out if to_file else subprocess.PIPE,
             stderr=subprocess.PIPE,
             timeout=timeout,
+            cwd=cwd,
         )
         out.seek(0)
         return (out.read() if to_file else done.stdout), done.stderr, done.returncode

@@ -34,6 +34,9 @@ set(rpm_licence ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PACKAGE_NAME})
 set(CPACK_RPM_USER_FILELIST "%license /usr/${rpm_licence}/LICENSE")
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
+# The programs are static and need nothing; rpm would take a static-pie one
+# for a dynamic program and make it require the dynamic loader.
+set(CPACK_RPM_PACKAGE_AUTOREQ no)
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${PACKAGE_CONTACT}" "%define _buildhost reproducible"
        "%define use_source_date_epoch_as_buildtime 1" "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none")

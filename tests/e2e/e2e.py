@@ -32,9 +32,9 @@ def place_problem(program, output):
     return None
 
 
-def check(command, case):
+def check(command, case, cwd=None):
     """Returns a description of what differs, or None."""
-    stdout, stderr, code = run(command, case.stdin, case.to_file, case.from_file)
+    stdout, stderr, code = run(command, case.stdin, case.to_file, case.from_file, cwd=cwd)
     problems = [problem for problem in [place_problem(command[-1], stdout)] if problem]
     if masked(stdout) != masked(case.stdout):
         problems.append(f"stdout:\n  got  {stdout!r}\n  want {case.stdout!r}")

@@ -14,8 +14,10 @@ windows: the ZIP, whose README.txt and LICENSE.txt have CR LF line ends and
          whose executables import no DLL beyond Windows's own and carry their
          version information; the MSI, installed, run through PATH and
          removed under Wine.
-Both:    SHA256SUMS beside the packages names every package and passes
-         sha256sum -c; packing refuses what is no release.
+Both:    the programs in every package linked and hardened as check_linking
+         requires of the build's own; SHA256SUMS beside the packages names
+         every package and passes sha256sum -c; packing refuses what is no
+         release.
 """
 import argparse
 import glob
@@ -29,7 +31,7 @@ import zipfile
 from tests.e2e import morlet_cases, vantrel_cases
 from tests.e2e.e2e import check
 from tests.harness import command_for
-from tests.packaging import first_difference
+from tests.packaging import check_linking, first_difference
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -93,8 +95,18 @@ def case_named(cases, name):
     return next(case for case in cases if case.name == name)
 
 
-def sessions(checks, where, vantrel, morlet, emulator="", commands=None):
-    """A session of each program, started from its path, or by the commands given for each."""
+def hardened(checks, where, programs, tools):
+    """Each program as the package holds it, linked and hardened as the build's own are."""
+    for program in programs:
+        problems = check_linking.problems_of(program, "static", tools.readelf, tools.objdump)
+        checks.expect(f"{where}: {os.path.basename(program)} hardened", "; ".join(problems))
+
+
+def sessions(checks, where, vantrel, morlet, emulator="", commands=None, tools=None):
+    """A session of each program, started from its path, or by the commands given for each; the programs'
+    headers, when the tools that read them are given."""
+    if tools:
+        hardened(checks, where, (vantrel, morlet), tools)
     commands = commands or {"vantrel": command_for(vantrel, emulator), "morlet": command_for(morlet, emulator)}
     vantrel_case = case_named(vantrel_cases.cases(os.path.basename(vantrel)), "documentation address /64")
     morlet_case = case_named(morlet_cases.cases(os.path.basename(morlet)), "several passes")
@@ -169,11 +181,12 @@ def files_under(root):
     )
 
 
-def deb_package(checks, deb, emulator):
+def deb_package(checks, deb, emulator, tools):
     """Unpacked: the sessions, the manual pages, the copyright file; and lintian's verdict."""
     with tempfile.TemporaryDirectory() as root:
         subprocess.run(["dpkg", "-x", deb, root], check=True)
-        sessions(checks, ".deb", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"), emulator)
+        programs = (os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"))
+        sessions(checks, ".deb", *programs, emulator, tools=tools)
         for page in ("vantrel", "morlet"):
             path = os.path.join(root, f"usr/share/man/man1/{page}.1.gz")
             done = subprocess.run(
@@ -194,19 +207,20 @@ def deb_package(checks, deb, emulator):
     )
 
 
-def tar_package(checks, archive, emulator):
+def tar_package(checks, archive, emulator, tools):
     """Unpacked as the README says, with a folder for /usr/local: the programs, their pages, the licence."""
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run(["tar", "-xzf", archive, "--strip-components=1", "-C", prefix], check=True)
         checks.expect(".tar.gz contents", "" if files_under(prefix) == PLAIN_INSTALL else f"{files_under(prefix)}")
-        sessions(checks, ".tar.gz", os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"), emulator)
+        programs = (os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"))
+        sessions(checks, ".tar.gz", *programs, emulator, tools=tools)
 
 
 def rpm_query(rpm, *query):
     return subprocess.run(["rpm", "-qp", *query, rpm], capture_output=True, text=True, check=True).stdout
 
 
-def rpm_package(checks, rpm, emulator):
+def rpm_package(checks, rpm, emulator, tools):
     """rpm's name, licence marking, changelog and owned folders; rpmlint with the project's settings; then
     installed into a scratch root, verified, and its programs run."""
     architecture = rpm_query(rpm, "--qf", "%{ARCH}")
@@ -234,7 +248,8 @@ def rpm_package(checks, rpm, emulator):
         checks.expect(".rpm installs", install.stderr.strip() if install.returncode else "")
         verify = subprocess.run(["rpm", "--root", root, "-V", "subnet-calculators"], capture_output=True, text=True)
         checks.expect("rpm -V", (verify.stdout + verify.stderr).strip() if verify.returncode or verify.stdout else "")
-        sessions(checks, ".rpm", os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"), emulator)
+        programs = (os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"))
+        sessions(checks, ".rpm", *programs, emulator, tools=tools)
 
 
 def plain_install(checks, build):
@@ -246,9 +261,9 @@ def plain_install(checks, build):
 
 def linux(checks, build, configured, emulator):
     packages = make_packages(build)
-    deb_package(checks, glob.glob(os.path.join(packages, "*.deb"))[0], emulator)
-    tar_package(checks, glob.glob(os.path.join(packages, "*.tar.gz"))[0], emulator)
-    rpm_package(checks, glob.glob(os.path.join(packages, "*.rpm"))[0], emulator)
+    deb_package(checks, glob.glob(os.path.join(packages, "*.deb"))[0], emulator, configured)
+    tar_package(checks, glob.glob(os.path.join(packages, "*.tar.gz"))[0], emulator, configured)
+    rpm_package(checks, glob.glob(os.path.join(packages, "*.rpm"))[0], emulator, configured)
     plain_install(checks, build)
     checksums(checks, packages)
     refuses_what_no_release_is(checks, build)
@@ -260,7 +275,7 @@ def imported_dlls(objdump, executable):
     return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
 
 
-def zip_package(checks, archive, emulator, objdump):
+def zip_package(checks, archive, emulator, tools):
     """Unpacked: its four files, CR LF texts, Windows's own DLLs only, version information, the sessions."""
     with tempfile.TemporaryDirectory() as root:
         with zipfile.ZipFile(archive) as package:
@@ -276,7 +291,7 @@ def zip_package(checks, archive, emulator, objdump):
             )
         for program, description in (("vantrel", "IPv6 subnet calculator"), ("morlet", "IPv4 subnet calculator")):
             executable = os.path.join(top, f"{program}.exe")
-            extra = imported_dlls(objdump, executable) - WINDOWS_DLLS
+            extra = imported_dlls(tools.objdump, executable) - WINDOWS_DLLS
             checks.expect(f"{program}.exe imports only Windows DLLs", ", ".join(sorted(extra)))
             with open(executable, "rb") as image:
                 data = image.read()
@@ -292,7 +307,8 @@ def zip_package(checks, archive, emulator, objdump):
             )
             missing = [s for s in expected if s.encode("utf-16-le") not in data]
             checks.expect(f"{program}.exe version information", ", ".join(missing))
-        sessions(checks, "ZIP", os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"), emulator)
+        programs = (os.path.join(top, "vantrel.exe"), os.path.join(top, "morlet.exe"))
+        sessions(checks, "ZIP", *programs, emulator, tools=tools)
 
 
 def system_path(wine):
@@ -302,7 +318,7 @@ def system_path(wine):
     return query.stdout.split("REG_EXPAND_SZ", 1)[-1].strip().split(";")
 
 
-def msi_package(checks, msi, emulator):
+def msi_package(checks, msi, emulator, tools):
     """Installed silently under Wine in a prefix of its own: the files under Program Files, the folder on the
     system PATH, both programs found there by cmd; removed: no file and no PATH entry left."""
     with tempfile.TemporaryDirectory() as prefix:
@@ -321,6 +337,7 @@ def msi_package(checks, msi, emulator):
             )
             on_path = {program: [emulator, "cmd", "/c", program] for program in ("vantrel", "morlet")}
             sessions(checks, "MSI, through PATH", "vantrel", "morlet", commands=on_path)
+            hardened(checks, "MSI", [os.path.join(folder, f"{program}.exe") for program in on_path], tools)
             removal = subprocess.run([emulator, "msiexec", "/x", windows_path, "/qn"], capture_output=True)
             checks.expect("MSI removes itself", f"exit code {removal.returncode}" if removal.returncode else "")
             checks.expect("MSI leaves no file", f"{os.listdir(folder)}" if os.path.exists(folder) else "")
@@ -334,8 +351,8 @@ def msi_package(checks, msi, emulator):
 
 def windows(checks, build, configured, emulator):
     packages = make_packages(build)
-    zip_package(checks, glob.glob(os.path.join(packages, "*.zip"))[0], emulator, configured.objdump)
-    msi_package(checks, glob.glob(os.path.join(packages, "*.msi"))[0], emulator)
+    zip_package(checks, glob.glob(os.path.join(packages, "*.zip"))[0], emulator, configured)
+    msi_package(checks, glob.glob(os.path.join(packages, "*.msi"))[0], emulator, configured)
     checksums(checks, packages)
     refuses_what_no_release_is(checks, build)
     reproducible(checks, configured, packages)
@@ -350,7 +367,8 @@ def main():
     parser.add_argument("--generator", help="without a preset: the tree's generator")
     parser.add_argument("--toolchain", help="without a preset: the tree's toolchain file, if any")
     parser.add_argument("--emulator", default="")
-    parser.add_argument("--objdump", help="the build's objdump, which reads its executables")
+    parser.add_argument("--objdump", help="the build's objdump, which reads its Windows executables")
+    parser.add_argument("--readelf", help="the build's readelf, which reads its Linux executables")
     args = parser.parse_args()
     if args.build_type != "Release":
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""DLLs planted where Windows looks for a program's libraries before its own
+folder (the program's folder, then the folder it is started from) are never
+loaded: a session with copies of a planted DLL there, under the name of every
+library the program imports that is not one of Windows' KnownDLLs and under
+wsock32.dll and version.dll, gives the bytes and exit code of a clean run.
+Wine is told to prefer such a native copy to its own (WINEDLLOVERRIDES=n,b),
+which is the order Windows searches in for a name that is no KnownDLL.
+
+morlet also ends as a failed sockets start-up does when the system's wsock32
+cannot be loaded at all (Wine told to load none).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from tests.e2e import morlet_cases, morlet_startup_cases, vantrel_cases
+from tests.e2e.e2e import check
+from tests.harness import add_program_arguments
+
+# Loaded from the system's own list whatever lies beside a program (ntdll is always the system's).
+KNOWN_DLLS = {
+    "advapi32.dll", "combase.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ntdll.dll", "ole32.dll",
+    "rpcrt4.dll", "sechost.dll", "shell32.dll", "user32.dll", "ws2_32.dll",
+}  # fmt: skip
+ALWAYS_PLANTED = {"wsock32.dll", "version.dll"}
+SESSIONS = {
+    "vantrel": (vantrel_cases, "documentation address /64"),
+    "morlet": (morlet_cases, "several passes"),
+}
+MARKER = b"planted library loaded"
+
+
+def imported_dlls(objdump, executable):
+    dump = subprocess.run([objdump, "-p", executable], capture_output=True, text=True, check=True).stdout
+    return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
+
+
+def with_overrides(names):
+    return dict(os.environ, WINEDLLOVERRIDES=",".join(sorted(name[: -len(".dll")] for name in names)) + "=n,b")
+
+
+def run_planted(args, session, names, root):
+    """The session with the program copied into a folder of its own and started from another, copies of
+    the planted DLL in both."""
+    program_folder, current_folder = os.path.join(root, "program"), os.path.join(root, "current")
+    for folder in (program_folder, current_folder):
+        os.makedirs(folder)
+        for name in names:
+            shutil.copy(args.planted, os.path.join(folder, name))
+    program = shutil.copy(args.program, program_folder)
+    return check([os.path.abspath(args.emulator), program], session, cwd=current_folder)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("name", choices=sorted(SESSIONS))
+    add_program_arguments(parser)
+    parser.add_argument("--objdump", required=True)
+    parser.add_argument("--planted", required=True, help="the planted DLL")
+    args = parser.parse_args()
+    module, case_name = SESSIONS[args.name]
+    session = next(c for c in module.cases(os.path.basename(args.program)) if c.name == case_name)
+    names = (imported_dlls(args.objdump, args.program) - KNOWN_DLLS) | ALWAYS_PLANTED
+    results = {}
+    # The planted DLL does what it should wherever it is loaded, so that a clean session means it was not.
+    # Wine's drive Z: is the root of this system.
+    planted = "Z:" + os.path.abspath(args.planted).replace("/", "\\")
+    loaded = subprocess.run([args.emulator, "rundll32", planted + ",PlantedEntry"], capture_output=True)
+    results["the planted DLL, when loaded, says so"] = (
+        None if MARKER in loaded.stdout and loaded.returncode == 86 else f"{loaded.returncode} {loaded.stdout!r}"
+    )
+    results["clean run"] = check([args.emulator, args.program], session)
+    os.environ.update(with_overrides(names))
+    with tempfile.TemporaryDirectory() as root:
+        results[f"planted as {', '.join(sorted(names))}"] = run_planted(args, session, names, root)
+    if args.name == "morlet":
+        os.environ["WINEDLLOVERRIDES"] = "wsock32="
+        for case in morlet_startup_cases.cases(os.path.basename(args.program)):
+            results[f"no wsock32 at all: {case.name}"] = check([args.emulator, args.program], case)
+    failed = {name: problem for name, problem in results.items() if problem}
+    for name, problem in failed.items():
+        print(f"FAIL {name}\n{problem}\n")
+    print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
