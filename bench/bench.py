@@ -30,11 +30,20 @@ MEMORY_RUNS = 9
 TIMING_RUNS = 25
 
 
+def floor_link_options():
+    """The floor is linked as the programs are: static-pie with full RELRO where the build could, else static."""
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as cache:
+        static_pie = "HAVE_STATIC_PIE:INTERNAL=1\n" in cache.read()
+    hardening = ["-Wl,-z,relro,-z,now,-z,noexecstack"]
+    return (["-fPIE", "-static-pie"] if static_pie else ["-static"]) + hardening
+
+
 def build():
     subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     os.makedirs(os.path.dirname(FLOOR), exist_ok=True)
-    subprocess.run(["gcc", "-O2", "-static", os.path.join(ROOT, "bench", "floor.c"), "-o", FLOOR], check=True)
+    floor_source = os.path.join(ROOT, "bench", "floor.c")
+    subprocess.run(["gcc", "-O2", *floor_link_options(), floor_source, "-o", FLOOR], check=True)
 
 
 def output_size(command, data):

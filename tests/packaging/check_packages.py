@@ -36,7 +36,7 @@ from tests.packaging import check_linking, first_difference
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 PACKAGES = (".deb", ".rpm", ".tar.gz", ".zip", ".msi")
-WINDOWS_DLLS = {"advapi32.dll", "kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
+WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
 WINDOWS_FILES = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
 INSTALLED_FOLDER = "C:\\Program Files\\subnet-calculators\\"
 # What cmake --install and the .tar.gz hold, below their prefix.
