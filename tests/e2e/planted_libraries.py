@@ -4,11 +4,13 @@ folder (the program's folder, then the folder it is started from) are never
 loaded: a session with copies of a planted DLL there, under the name of every
 library the program imports that is not one of Windows' KnownDLLs and under
 wsock32.dll and version.dll, gives the bytes and exit code of a clean run.
-Wine is told to prefer such a native copy to its own (WINEDLLOVERRIDES=n,b),
-which is the order Windows searches in for a name that is no KnownDLL.
+Wine is told to prefer such a native copy to its own for that program alone
+(its DllOverrides in the prefix's AppDefaults, native before builtin), which
+is the order Windows searches in for a name that is no KnownDLL; Wine's own
+processes, started from the same folder, keep theirs.
 
 morlet also ends as a failed sockets start-up does when the system's wsock32
-cannot be loaded at all (Wine told to load none).
+cannot be loaded at all (Wine told to load none for it).
 """
 import argparse
 import os
@@ -39,20 +41,26 @@ def imported_dlls(objdump, executable):
     return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
 
 
-def with_overrides(names):
-    return dict(os.environ, WINEDLLOVERRIDES=",".join(sorted(name[: -len(".dll")] for name in names)) + "=n,b")
+def set_overrides(emulator, program_name, overrides):
+    """DLL overrides for one program, by its file name: {dll name: "native,builtin", or "" for none}."""
+    key = rf"HKCU\Software\Wine\AppDefaults\{program_name}\DllOverrides"
+    subprocess.run([emulator, "reg", "delete", key, "/f"], capture_output=True)
+    for name, setting in overrides.items():
+        value = ["/v", name[: -len(".dll")], "/d", setting, "/f"]
+        subprocess.run([emulator, "reg", "add", key, *value], capture_output=True, check=True)
 
 
-def run_planted(args, session, names, root):
-    """The session with the program copied into a folder of its own and started from another, copies of
-    the planted DLL in both."""
+def planted_copy(args, names, root):
+    """The program copied into a folder of its own under a name no other test runs, the planted DLL
+    beside it and in another folder to start it from; the copy and that folder."""
     program_folder, current_folder = os.path.join(root, "program"), os.path.join(root, "current")
     for folder in (program_folder, current_folder):
         os.makedirs(folder)
         for name in names:
             shutil.copy(args.planted, os.path.join(folder, name))
-    program = shutil.copy(args.program, program_folder)
-    return check([os.path.abspath(args.emulator), program], session, cwd=current_folder)
+    program = os.path.join(program_folder, f"planted-{os.getpid()}-{os.path.basename(args.program)}")
+    shutil.copy(args.program, program)
+    return program, current_folder
 
 
 def main():
@@ -74,13 +82,19 @@ def main():
         None if MARKER in loaded.stdout and loaded.returncode == 86 else f"{loaded.returncode} {loaded.stdout!r}"
     )
     results["clean run"] = check([args.emulator, args.program], session)
-    os.environ.update(with_overrides(names))
+    emulator = os.path.abspath(args.emulator)
     with tempfile.TemporaryDirectory() as root:
-        results[f"planted as {', '.join(sorted(names))}"] = run_planted(args, session, names, root)
-    if args.name == "morlet":
-        os.environ["WINEDLLOVERRIDES"] = "wsock32="
-        for case in morlet_startup_cases.cases(os.path.basename(args.program)):
-            results[f"no wsock32 at all: {case.name}"] = check([args.emulator, args.program], case)
+        program, current_folder = planted_copy(args, names, root)
+        program_name = os.path.basename(program)
+        try:
+            set_overrides(emulator, program_name, {name: "native,builtin" for name in names})
+            results[f"planted as {', '.join(sorted(names))}"] = check([emulator, program], session, cwd=current_folder)
+            if args.name == "morlet":
+                set_overrides(emulator, program_name, {"wsock32.dll": ""})
+                for case in morlet_startup_cases.cases(program_name):
+                    results[f"no wsock32 at all: {case.name}"] = check([emulator, program], case)
+        finally:
+            set_overrides(emulator, program_name, {})
     failed = {name: problem for name, problem in results.items() if problem}
     for name, problem in failed.items():
         print(f"FAIL {name}\n{problem}\n")
