@@ -1,6 +1,5 @@
 #include "ipv4_range.h"
 
-#include <bit>
 #include <cstring>
 
 std::uint32_t HostOrderValue(Ipv4Address a) {
@@ -13,7 +12,12 @@ Ipv4Address FromHostOrderValue(std::uint32_t value) {
            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)}};
 }
 
-Ipv4Address ParseIpv4Text(const char* answer) { return std::bit_cast<Ipv4Address>(inet_addr(answer)); }
+Ipv4Address ParseIpv4Text(const char* answer) {
+  const std::uint32_t value = inet_addr(answer);
+  Ipv4Address address;
+  std::memcpy(address.bytes, &value, sizeof address.bytes);
+  return address;
+}
 
 MaskAnswer ParseMaskAnswer(const char* answer) {
   const Ipv4Address value = ParseIpv4Text(answer);

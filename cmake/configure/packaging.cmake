@@ -1,5 +1,6 @@
 # Install rules and CPack packages: for Windows a ZIP and an MSI installer;
-# for Linux a .tar.gz, a .deb and an .rpm, with the manual pages. Every
+# for Linux a .tar.gz, a .deb and an .rpm, with the manual pages; for the web
+# a ZIP of the two pages. Every
 # package is reproducible: the same commit gives the same bytes in any
 # folder, at any time, for any user.
 #
@@ -46,6 +47,8 @@ set(CPACK_ARCHIVE_GID 0)
 
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/packaging_windows.cmake)
+elseif(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging_web.cmake)
 else()
   include(${CMAKE_CURRENT_LIST_DIR}/packaging_linux.cmake)
 endif()

@@ -9,6 +9,9 @@ if(NOT CPACK_BUILT_TYPE STREQUAL "Release" OR NOT CPACK_BUILT_FLAGS MATCHES "-O[
 endif()
 file(GLOB_RECURSE executables "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*vantrel*" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*morlet*")
 list(FILTER executables EXCLUDE REGEX "\\.gz$")
+if(NOT CPACK_BUILT_OBJDUMP)
+  set(executables "")  # the web's pages, which have no symbols to keep
+endif()
 foreach(executable ${executables})
   execute_process(COMMAND ${CPACK_BUILT_OBJDUMP} -h -t ${executable} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
   if(dump MATCHES "\\.debug" OR NOT dump MATCHES "no symbols")

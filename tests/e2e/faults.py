@@ -397,22 +397,23 @@ class Runner:
         self.expect("an answer of 2^30 bytes", 1, refused.stderr, refused.returncode, refused.stdout, want)
 
 
-# Each fault run with the builds it cannot run on and why: under Wine, under
+# Each fault run with the builds it cannot run on and why: under Wine, node or
 # qemu-user, a dynamically linked build, a build with sanitizers, a 32-bit
 # Windows build; None for the runs of every build.
 WINE_STREAMS = "under Wine the program's streams are Wine's, not the system calls it makes"
+NODE_REOPENS = "node reopens a closed standard stream on /dev/null"
 FAULTS = [
     ("reads_in_blocks", None),
-    ("stdout_closed", None),
+    ("stdout_closed", {"node": NODE_REOPENS}),
     ("stdout_full", None),
     ("reader_gone", None),
     ("stdin_directory", None),
     ("huge_answer", None),
     ("every_cut", None),
-    ("stdin_closed", {"wine": "under Wine a closed input reads as another error"}),
+    ("stdin_closed", {"wine": "under Wine a closed input reads as another error", "node": NODE_REOPENS}),
     ("interrupt", {"wine": "under Wine a signal reaches Wine, not the program"}),
     ("nonblocking", {"wine": WINE_STREAMS}),
-    ("zero_byte_write", {"wine": WINE_STREAMS}),
+    ("zero_byte_write", {"wine": WINE_STREAMS, "node": "node aborts on a write that takes no byte"}),
     (
         "short_writes_to_a_terminal",
         {"wine": "under Wine the program writes to Wine's console, which writes the terminal"},
@@ -425,6 +426,7 @@ FAULTS = [
         {
             "wine": "Wine needs descriptors of its own to start",
             "qemu": "qemu-user needs descriptors of its own to start",
+            "node": "node needs descriptors of its own to start",
             "dynamic": "the dynamic loader needs a descriptor to start the program",
         },
     ),
@@ -441,13 +443,15 @@ def main():
     parser.add_argument("kind", choices=["vantrel", "morlet"])
     add_program_arguments(parser)
     parser.add_argument("--wine", action="store_true", help="the emulator is Wine")
+    parser.add_argument("--node", action="store_true", help="the emulator is node, the build WebAssembly")
     parser.add_argument("--build-kind", choices=["static", "dynamic", "sanitized"], default="static")
     parser.add_argument("--word-bits", type=int, default=64, help="the build's pointer size")
     parser.add_argument("--line-limit", action="store_true", help="the runs at the answer-line limit instead")
     args = parser.parse_args()
     command = command_for(args.program, args.emulator)
     runner = Runner(command, args.kind, os.path.basename(args.program))
-    traits = {"wine" if args.wine else "qemu" if args.emulator else "native", "linux" if not args.wine else "windows"}
+    runs_under = "wine" if args.wine else "node" if args.node else "qemu" if args.emulator else "native"
+    traits = {runs_under, "linux" if not args.wine else "windows"}
     traits |= {"dynamic"} if args.build_kind != "static" else set()
     traits |= {args.build_kind}
     if args.wine and args.word_bits == 32:

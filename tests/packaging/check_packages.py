@@ -14,7 +14,10 @@ windows: the ZIP, whose README.txt and LICENSE.txt have CR LF line ends and
          whose executables import no DLL beyond Windows's own and carry their
          version information; the MSI, installed, run through PATH and
          removed under Wine.
-Both:    the programs in every package linked and hardened as check_linking
+web:     the ZIP of the two pages, each one file of at most 1 MiB, with
+         README.txt and LICENSE.txt (the pages' sessions are the browser
+         test's).
+All:     the programs in every package linked and hardened as check_linking
          requires of the build's own; SHA256SUMS beside the packages names
          every package and passes sha256sum -c; packing refuses what is no
          release.
@@ -77,9 +80,11 @@ def make_packages(build):
     return out
 
 
-def refuses_what_no_release_is(checks, build):
+def refuses_what_no_release_is(checks, build, executables=True):
     """Packing fails, leaving no package, for flags without optimisation or unstripped programs."""
-    unreleased = (("flags without -O", "CPACK_BUILT_FLAGS=-g"), ("programs not stripped", "CPACK_STRIP_FILES=OFF"))
+    unreleased = [("flags without -O", "CPACK_BUILT_FLAGS=-g")]
+    if executables:
+        unreleased.append(("programs not stripped", "CPACK_STRIP_FILES=OFF"))
     for what, setting in unreleased:
         with tempfile.TemporaryDirectory() as out:
             command = ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-D", setting, "-B", out]
@@ -358,9 +363,29 @@ def windows(checks, build, configured, emulator):
     reproducible(checks, configured, packages)
 
 
+WEB_FILES = ["LICENSE.txt", "README.txt", "morlet.html", "vantrel.html"]
+PAGE_SIZE_LIMIT = 1024 * 1024
+
+
+def web(checks, build, configured, emulator):
+    del emulator
+    packages = make_packages(build)
+    archive = glob.glob(os.path.join(packages, "*.zip"))[0]
+    checks.expect("web ZIP name", "" if os.path.basename(archive) == "subnet-calculators-1.0.0-web.zip" else archive)
+    with zipfile.ZipFile(archive) as package:
+        members = {n.split("/", 1)[1]: package.getinfo(n).file_size for n in package.namelist()}
+    checks.expect("web ZIP contents", "" if sorted(members) == WEB_FILES else f"{sorted(members)}")
+    for page in ("vantrel.html", "morlet.html"):
+        size = members.get(page, 0)
+        checks.expect(f"{page} at most 1 MiB", "" if 0 < size <= PAGE_SIZE_LIMIT else f"{size} bytes")
+    checksums(checks, packages)
+    refuses_what_no_release_is(checks, build, executables=False)
+    reproducible(checks, configured, packages)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("platform", choices=["linux", "windows"])
+    parser.add_argument("platform", choices=["linux", "windows", "web"])
     parser.add_argument("--build", required=True, type=os.path.abspath)
     parser.add_argument("--build-type", required=True, help="the build tree's CMAKE_BUILD_TYPE")
     parser.add_argument("--preset", default="", help="the configure preset the build tree was made with, if any")
@@ -374,10 +399,7 @@ def main():
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")
         return 77
     checks = Checks()
-    if args.platform == "linux":
-        linux(checks, args.build, args, args.emulator)
-    else:
-        windows(checks, args.build, args, args.emulator)
+    {"linux": linux, "windows": windows, "web": web}[args.platform](checks, args.build, args, args.emulator)
     for failure in checks.failures:
         print("FAIL", failure)
     print(f"{checks.passed} passed, {len(checks.failures)} failed")

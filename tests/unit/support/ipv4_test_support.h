@@ -1,6 +1,6 @@
 #pragma once
 
-#include <bit>
+#include <cstring>
 #include <string>
 
 #include "ipv4_text.h"
@@ -11,4 +11,9 @@ inline std::string Dotted(Ipv4Address a) {
 }
 
 // What the build's inet_addr makes of a text, as an address.
-inline Ipv4Address InetAddr(const char* text) { return std::bit_cast<Ipv4Address>(inet_addr(text)); }
+inline Ipv4Address InetAddr(const char* text) {
+  const std::uint32_t value = inet_addr(text);
+  Ipv4Address address;
+  std::memcpy(address.bytes, &value, sizeof address.bytes);
+  return address;
+}

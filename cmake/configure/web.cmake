@@ -1,0 +1,61 @@
+# The WebAssembly build: each program once for node, which the tests run, and
+# once as a page, one self-contained HTML file with its WebAssembly inside.
+#
+# Both wait for input without blocking (Asyncify), carry their WebAssembly in
+# the script (a page opened from a file cannot fetch a separate one, nor can
+# node load one with this emscripten), place a failure by its offset in the
+# module, and may grow to 4 GiB for the longest answer a line can hold.
+set(web_common_options -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1)
+# The seam's scripts name errors by emscripten's errno values (ERRNO_CODES),
+# read from a file: a "$" would not pass through the build's command lines.
+set(web_library_functions ${CMAKE_BINARY_DIR}/web/library_functions.json)
+file(WRITE ${web_library_functions} "[\"$ERRNO_CODES\"]\n")
+set(web_program_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384 -sUSE_OFFSET_CONVERTER=1
+                        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
+
+# kind: node (a program the tests run), page, or test (a test program).
+function(set_web_link_options target kind)
+  target_link_options(${target} PRIVATE ${web_common_options})
+  if(kind STREQUAL "test")
+    # The scripted console ends a program by throwing, which the tests catch.
+    target_compile_options(${target} PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node -sUSE_OFFSET_CONVERTER=1 -sDISABLE_EXCEPTION_CATCHING=0)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE ${web_program_options})
+  if(kind STREQUAL "node")
+    target_link_options(${target} PRIVATE -sENVIRONMENT=node)
+  else()
+    # The page as written: emscripten would minify it with a tool Debian does not ship.
+    target_link_options(${target} PRIVATE -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createProgram -sMINIFY_HTML=0)
+  endif()
+endfunction()
+
+# The page's own code, in web/: its markup, with its style and its console
+# script set inside, so that the page is one file.
+set(web_source_dir ${PROJECT_SOURCE_DIR}/web)
+set(web_shell ${CMAKE_BINARY_DIR}/web/shell.html)
+add_custom_command(OUTPUT ${web_shell}
+                   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${web_source_dir} -D OUTPUT=${web_shell}
+                           -P ${PROJECT_SOURCE_DIR}/cmake/configure/web_shell.cmake
+                   DEPENDS ${web_source_dir}/page.html ${web_source_dir}/page.css ${web_source_dir}/console.js
+                           ${PROJECT_SOURCE_DIR}/cmake/configure/web_shell.cmake
+                   VERBATIM)
+add_custom_target(web_shell DEPENDS ${web_shell})
+
+# pages/target.html, from the objects of the target, its node script.
+function(add_program_page target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  set(page ${target}_page)
+  add_executable(${page} ${sources})
+  target_link_libraries(${page} PRIVATE ${libraries})
+  set_project_options(${page})
+  set_web_link_options(${page} page)
+  target_link_options(${page} PRIVATE "SHELL:--shell-file ${web_shell}")
+  # A folder of their own: the node script and the page would share a working file.
+  set_target_properties(${page} PROPERTIES OUTPUT_NAME ${target} SUFFIX .html LINK_DEPENDS ${web_shell}
+                                           RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pages)
+  add_dependencies(${page} web_shell)
+  install(TARGETS ${page} RUNTIME DESTINATION . COMPONENT programs)
+endfunction()

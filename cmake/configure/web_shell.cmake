@@ -1,0 +1,8 @@
+# Run by the build (cmake -P): the page's markup with its style and console
+# script put in their places, as emscripten's shell file.
+file(READ ${SOURCE_DIR}/page.html page)
+file(READ ${SOURCE_DIR}/page.css style)
+file(READ ${SOURCE_DIR}/console.js script)
+string(REPLACE "/* page.css */" "${style}" page "${page}")
+string(REPLACE "/* console.js */" "${script}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

@@ -1,0 +1,133 @@
+// The console seam in WebAssembly: in a browser tab the page's console (its
+// scripts hand over what the user typed and show what is written); under
+// node the process's own standard input and output, so that the tests run
+// the same build. Errors come back as Windows codes, as on every platform.
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "console_platform.h"
+#include "console_platform_posix_errors.h"
+#include "console_platform_posix_line_ends.h"
+
+namespace {
+
+// Up to capacity bytes of input; 0 at its end, or minus an errno value. The
+// page's lines come ended by CR LF already; under node, a LF alone becomes CR
+// LF on the way, as on Linux. Node cannot wait for a descriptor to be ready:
+// a non-blocking one without input yet is tried again after a pause that
+// doubles up to 50 ms, so that a long wait costs a few tries a second.
+EM_ASYNC_JS(int, WebReadInput, (std::uint8_t * buffer, std::uint32_t capacity), {
+  if (!ENVIRONMENT_IS_NODE) {
+    const bytes = await Module["consoleRead"](capacity);
+    HEAPU8.set(bytes, buffer);
+    return bytes.length;
+  }
+  const fs = require("fs");
+  for (let pause = 1;; pause = Math.min(2 * pause, 50)) {
+    try {
+      return fs.readSync(0, HEAPU8, buffer, capacity, null);
+    } catch (error) {
+      if (error.code !== "EAGAIN") return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
+      await new Promise((resolve) => setTimeout(resolve, pause));
+    }
+  }
+});
+
+// Some of the bytes written, or minus an errno value. Under node a full
+// non-blocking descriptor is tried again as input is; the page takes everything.
+EM_JS(int, WebWriteOutput, (const std::uint8_t* bytes, std::uint32_t count), {
+  if (!ENVIRONMENT_IS_NODE) {
+    Module["consoleWrite"](HEAPU8.slice(bytes, bytes + count));
+    return count;
+  }
+  const fs = require("fs");
+  for (let pause = 1;; pause = Math.min(2 * pause, 50)) {
+    try {
+      return fs.writeSync(1, HEAPU8, bytes, count);
+    } catch (error) {
+      if (error.code !== "EAGAIN") return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, pause);
+    }
+  }
+});
+
+// 0 for a console (the page, a terminal), 1 for a file or a pipe, 2 for anything else.
+EM_JS(int, WebOutputKind, (), {
+  if (!ENVIRONMENT_IS_NODE) return 0;
+  try {
+    const status = require("fs").fstatSync(1);
+    if (status.isCharacterDevice()) return 0;
+    return status.isFile() || status.isFIFO() || status.isSocket() ? 1 : 2;
+  } catch (error) {
+    return 2;
+  }
+});
+
+// The last part of the page's address, decoded; under node, the script's file name.
+EM_JS(std::size_t, WebProgramFileName, (char* name, std::size_t capacity), {
+  let fileName;
+  if (ENVIRONMENT_IS_NODE) {
+    fileName = require("path").basename(process.argv[1] || "");
+  } else {
+    fileName = location.pathname.substring(location.pathname.lastIndexOf("/") + 1);
+    try {
+      fileName = decodeURIComponent(fileName);
+    } catch (error) {
+      // A malformed escape is shown as it stands.
+    }
+  }
+  const bytes = new TextEncoder().encode(fileName).subarray(0, capacity);
+  HEAPU8.set(bytes, name);
+  return bytes.length;
+});
+
+PendingInput gPendingInput;
+
+}  // namespace
+
+namespace platform {
+
+HandleResult OpenStandardInput() { return {0, 0}; }
+
+HandleResult OpenStandardOutput() { return {1, 0}; }
+
+OutputKind QueryOutputKind(SystemHandle) {
+  switch (WebOutputKind()) {
+    case 0: return OutputKind::kCharacterDevice;
+    case 1: return OutputKind::kFileOrPipe;
+    default: return OutputKind::kUnknown;
+  }
+}
+
+void CloseSystemHandle(SystemHandle) {}
+
+TransferResult ReadBytes(SystemHandle, std::uint8_t* buffer, std::uint32_t capacity) {
+  const auto readInput = [](std::uint8_t* bytes, std::uint32_t most) -> TransferResult {
+    const int got = WebReadInput(bytes, most);
+    if (got < 0) return {0, WindowsErrorCode(-got)};
+    return {static_cast<std::uint32_t>(got), 0};
+  };
+  return ReadWithWindowsLineEnds(gPendingInput, readInput, buffer, capacity);
+}
+
+TransferResult WriteBytes(SystemHandle, const std::uint8_t* bytes, std::uint32_t count) {
+  std::uint32_t done = 0;
+  while (done < count) {
+    const int put = WebWriteOutput(bytes + done, count - done);
+    if (put == 0) return {done, kErrorWriteFault};
+    if (put < 0) return {done, WindowsErrorCode(-put)};
+    done += static_cast<std::uint32_t>(put);
+  }
+  return {done, 0};
+}
+
+std::size_t ProgramFileName(char* name, std::size_t capacity) { return WebProgramFileName(name, capacity); }
+
+// The place of a call is its offset in the WebAssembly module already.
+std::uintptr_t ProgramLoadAddress() { return 0; }
+
+void ExitProcessWithCode(int code) { std::exit(code); }
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+"use strict";
+// A console for one program in a page, as a Windows console window shows it:
+// the program's output, and each line the user typed, echoed where the
+// program takes it. Enter ends a line with CR LF; a paste of several lines is
+// taken line by line; Ctrl+Z, then Enter, ends the input.
+
+(function () {
+  const log = document.getElementById("console");
+  const form = document.getElementById("line-form");
+  const input = document.getElementById("line");
+  const status = document.getElementById("status");
+  const again = document.getElementById("again");
+  // Ctrl+Z shows as this sign in the line being typed and goes to the program as byte 26.
+  const END_OF_INPUT_SIGN = "\u241a";
+  // A run that takes many lines at once lets the page draw at least this often.
+  const DRAW_EVERY_MS = 50;
+
+  let run = null;
+
+  // The bytes of the program's output as a console shows them: UTF-8, CR LF as one line break.
+  function outputText(decoder, bytes, carry) {
+    const text = carry.value + decoder.decode(bytes, { stream: true });
+    carry.value = text.endsWith("\r") ? "\r" : "";
+    const whole = carry.value ? text.slice(0, -1) : text;
+    return whole.replace(/\r\n/g, "\n").replace(/\r/g, "");
+  }
+
+  function echoOf(line) {
+    return line.replaceAll("\u001a", "^Z") + "\n";
+  }
+
+  function newRun() {
+    const state = {
+      lines: [],
+      pending: new Uint8Array(0),
+      waiting: null,
+      text: "",
+      decoder: new TextDecoder(),
+      carry: { value: "" },
+      drawn: performance.now(),
+      ended: false,
+    };
+
+    function draw() {
+      if (state.text) {
+        log.append(state.text);
+        state.text = "";
+        log.scrollTop = log.scrollHeight;
+      }
+      state.drawn = performance.now();
+    }
+
+    function show(text) {
+      state.text += text;
+    }
+
+    function take(capacity) {
+      if (state.pending.length === 0) {
+        const line = state.lines.shift();
+        show(echoOf(line));
+        state.pending = new TextEncoder().encode(line + "\r\n");
+      }
+      const part = state.pending.slice(0, capacity);
+      state.pending = state.pending.subarray(part.length);
+      return part;
+    }
+
+    state.read = async function (capacity) {
+      if (state.pending.length === 0 && state.lines.length === 0) {
+        draw();
+        log.setAttribute("aria-busy", "false");
+        await new Promise((resolve) => {
+          state.waiting = resolve;
+        });
+        log.setAttribute("aria-busy", "true");
+      } else if (performance.now() - state.drawn > DRAW_EVERY_MS) {
+        draw();
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+      return take(capacity);
+    };
+
+    state.write = function (bytes) {
+      show(outputText(state.decoder, bytes, state.carry));
+    };
+
+    state.enter = function (line) {
+      state.lines.push(line.replaceAll(END_OF_INPUT_SIGN, "\u001a"));
+      const waiting = state.waiting;
+      state.waiting = null;
+      if (waiting) waiting();
+    };
+
+    state.exit = function (code) {
+      state.ended = true;
+      draw();
+      log.setAttribute("aria-busy", "false");
+      status.textContent = "exit code " + code;
+      again.hidden = false;
+      again.focus();
+    };
+
+    return state;
+  }
+
+  function start() {
+    log.textContent = "";
+    status.textContent = "";
+    again.hidden = true;
+    input.value = "";
+    run = newRun();
+    log.setAttribute("aria-busy", "true");
+    // eslint-disable-next-line no-undef -- defined by the program's script before this one
+    createProgram({
+      consoleRead: run.read,
+      consoleWrite: run.write,
+      onExit: run.exit,
+      print: function () {},
+      printErr: function () {},
+    });
+    input.focus();
+  }
+
+  function insertAtCaret(text) {
+    input.setRangeText(text, input.selectionStart, input.selectionEnd, "end");
+  }
+
+  form.addEventListener("submit", function (event) {
+    event.preventDefault();
+  });
+
+  input.addEventListener("keydown", function (event) {
+    if (event.isComposing || event.keyCode === 229) return;
+    if (event.key === "Enter") {
+      event.preventDefault();
+      if (run && !run.ended) run.enter(input.value);
+      input.value = "";
+    } else if (event.ctrlKey && !event.altKey && (event.key === "z" || event.key === "Z")) {
+      event.preventDefault();
+      insertAtCaret(END_OF_INPUT_SIGN);
+    }
+  });
+
+  input.addEventListener("paste", function (event) {
+    const pasted = event.clipboardData ? event.clipboardData.getData("text") : "";
+    if (!/[\r\n]/.test(pasted)) return;
+    event.preventDefault();
+    insertAtCaret(pasted);
+    const lines = input.value.split(/\r\n|\r|\n/);
+    input.value = lines.pop();
+    for (const line of lines) {
+      if (run && !run.ended) run.enter(line);
+    }
+  });
+
+  log.addEventListener("click", function () {
+    // Text being selected for copying keeps its selection.
+    if (!window.getSelection().toString()) input.focus();
+  });
+
+  again.addEventListener("click", start);
+
+  start();
+})();
