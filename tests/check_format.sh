@@ -5,8 +5,22 @@
 # (clang-format 14, black 23, flake8 5, shellcheck 0.9): other versions
 # format otherwise, so with one of them the check is skipped (77), as it is
 # outside a git checkout, whose files are the ones checked.
+#
+# --web checks the pages' own code in web/ instead: HTML, CSS and JavaScript
+# with prettier and eslint, at the versions web/package-lock.json pins.
 cd "$(dirname "$0")/.." || exit 1
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: format check skipped"; exit 77; }
+
+if [ "${1:-}" = "--web" ]; then
+  cd web || exit 1
+  for tool in prettier eslint; do
+    [ -x "node_modules/.bin/$tool" ] || { echo "$tool not installed: (cd web && npm ci)"; exit 1; }
+  done
+  failed=0
+  git ls-files -z -- "*.html" "*.css" "*.js" "*.cjs" "*.mjs" "*.json" | xargs -0 node_modules/.bin/prettier --check --log-level warn || failed=1
+  node_modules/.bin/eslint --max-warnings 0 . || failed=1
+  exit $failed
+fi
 
 skip() {
   echo "$1: format check skipped"

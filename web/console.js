@@ -114,7 +114,7 @@
     createProgram({
       consoleRead: run.read,
       consoleWrite: run.write,
-      onExit: run.exit,
+      consoleExit: run.exit,
       print: function () {},
       printErr: function () {},
     });
@@ -145,8 +145,10 @@
     const pasted = event.clipboardData ? event.clipboardData.getData("text") : "";
     if (!/[\r\n]/.test(pasted)) return;
     event.preventDefault();
-    insertAtCaret(pasted);
-    const lines = input.value.split(/\r\n|\r|\n/);
+    // Not through the input, which would drop the line breaks.
+    const value = input.value;
+    const typed = value.slice(0, input.selectionStart) + pasted + value.slice(input.selectionEnd);
+    const lines = typed.split(/\r\n|\r|\n/);
     input.value = lines.pop();
     for (const line of lines) {
       if (run && !run.ended) run.enter(line);

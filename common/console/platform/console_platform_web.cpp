@@ -13,6 +13,9 @@
 
 namespace {
 
+// The scripts are JavaScript, which clang-format would take apart as C++.
+// clang-format off
+
 // Up to capacity bytes of input; 0 at its end, or minus an errno value. The
 // page's lines come ended by CR LF already; under node, a LF alone becomes CR
 // LF on the way, as on Linux. Node cannot wait for a descriptor to be ready:
@@ -83,6 +86,16 @@ EM_JS(std::size_t, WebProgramFileName, (char* name, std::size_t capacity), {
   return bytes.length;
 });
 
+// In a page the end of the program is the page's to show, and its run stops
+// there for good: it waits for nothing, so nothing is unwound by throwing.
+EM_ASYNC_JS(void, WebShowEnd, (int code), {
+  if (ENVIRONMENT_IS_NODE) return;
+  Module["consoleExit"](code);
+  await new Promise(() => {});
+});
+
+// clang-format on
+
 PendingInput gPendingInput;
 
 }  // namespace
@@ -128,6 +141,9 @@ std::size_t ProgramFileName(char* name, std::size_t capacity) { return WebProgra
 // The place of a call is its offset in the WebAssembly module already.
 std::uintptr_t ProgramLoadAddress() { return 0; }
 
-void ExitProcessWithCode(int code) { std::exit(code); }
+void ExitProcessWithCode(int code) {
+  WebShowEnd(code);
+  std::exit(code);
+}
 
 }  // namespace platform

@@ -1,0 +1,182 @@
+"use strict";
+// Each page copied alone into an empty folder, opened from the file in
+// headless Chromium with every request refused but file: and data:, and
+// sessions typed at it one line at a time: the program's output (the log
+// without the echoed lines) must be the Windows build's, and the page must
+// say its exit code. A paste of the same lines gives the same console; a
+// Backspace slip edits the line; Start again starts afresh.
+//
+// usage: node page_sessions.cjs SPEC.json, the spec written by tests/web/page_sessions.py.
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { pathToFileURL } = require("url");
+const { chromium } = require("playwright-core");
+
+const WAIT_MS = 10000;
+// The place of a failure report differs per build.
+const maskPlace = (text) => text.replace(/ at [0-9A-F]{8}\.\n/g, " at XXXXXXXX.\n");
+// What a console window shows of the program's bytes: CR LF as a line break.
+const shown = (text) => text.replace(/\r\n/g, "\n").replace(/\r/g, "");
+const echoOf = (line) => line.replaceAll("\u001a", "^Z") + "\n";
+
+async function logText(page) {
+  return page.locator("#console").evaluate((log) => log.textContent);
+}
+
+// Until the program waits for a line or has ended.
+async function settled(page) {
+  await page.waitForFunction(
+    () =>
+      document.getElementById("console").getAttribute("aria-busy") === "false" ||
+      document.getElementById("status").textContent !== "",
+    null,
+    { timeout: WAIT_MS },
+  );
+}
+
+async function ended(page) {
+  return (await page.locator("#status").textContent()) !== "";
+}
+
+async function typeLine(page, line, slip) {
+  const parts = line.split("\u001a");
+  for (const [index, part] of parts.entries()) {
+    if (index > 0) await page.keyboard.press("Control+z");
+    await page.keyboard.type(part);
+  }
+  if (slip) {
+    await page.keyboard.type("9");
+    await page.keyboard.press("Backspace");
+  }
+  await page.keyboard.press("Enter");
+}
+
+// Types the lines one at a time, each once the program waits for it; the output without the echoes.
+async function typeSession(page, lines, slip) {
+  let output = "";
+  let before = "";
+  await settled(page);
+  for (const line of lines) {
+    if (await ended(page)) break;
+    const start = await logText(page);
+    output += start.slice(before.length);
+    await typeLine(page, line, slip);
+    await settled(page);
+    const after = await logText(page);
+    if (!after.startsWith(start + echoOf(line))) throw new Error(`line ${JSON.stringify(line)} not echoed where taken`);
+    before = start + echoOf(line);
+  }
+  await page.waitForFunction(() => document.getElementById("status").textContent !== "", null, { timeout: WAIT_MS });
+  output += (await logText(page)).slice(before.length);
+  return output;
+}
+
+async function paste(page, text) {
+  await page.locator("#line").evaluate((input, pasted) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", pasted);
+    input.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+async function checkPage(browser, pagePath, sessions, report) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "page-"));
+  const alone = path.join(folder, path.basename(pagePath));
+  fs.copyFileSync(pagePath, alone);
+  const context = await browser.newContext();
+  const refused = [];
+  await context.route("**/*", (route) => {
+    const url = route.request().url();
+    if (url.startsWith("file:") || url.startsWith("data:")) return route.continue();
+    refused.push(url);
+    return route.abort();
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const name = path.basename(pagePath);
+  const url = pathToFileURL(alone).href;
+  for (const session of sessions) {
+    const label = `${name}: ${session.name}${session.slip ? ", with Backspace slips" : ""}`;
+    try {
+      await page.goto(url);
+      const output = await typeSession(page, session.lines, session.slip);
+      const problems = [];
+      if (maskPlace(output) !== maskPlace(shown(session.stdout))) {
+        problems.push(`output\n  got  ${JSON.stringify(output)}\n  want ${JSON.stringify(shown(session.stdout))}`);
+      }
+      const status = await page.locator("#status").textContent();
+      if (status !== `exit code ${session.exit_code}`) problems.push(`status "${status}"`);
+      report(label, problems);
+    } catch (error) {
+      report(label, [String(error)]);
+    }
+  }
+  await pastedAndStartedAgain(page, url, sessions[0], name, report);
+  report(`${name}: no request but file: and data:`, refused.length ? refused : []);
+  report(`${name}: no script error`, errors);
+  await context.close();
+  fs.rmSync(folder, { recursive: true });
+}
+
+// The first session pasted whole gives the console that typing it gave; Start again begins afresh.
+async function pastedAndStartedAgain(page, url, session, name, report) {
+  try {
+    await page.goto(url);
+    await settled(page);
+    const typed = maskPlace(await typedConsole(page, session));
+    await page.goto(url);
+    await settled(page);
+    await paste(page, session.lines.join("\r\n") + "\r\n");
+    await page.waitForFunction(() => document.getElementById("status").textContent !== "", null, { timeout: WAIT_MS });
+    const pasted = maskPlace(await logText(page));
+    report(`${name}: a paste of ${session.name}`, pasted === typed ? [] : [`got ${JSON.stringify(pasted)}`]);
+    const firstPrompt = typed.slice(0, typed.indexOf(":") + 1);
+    await page.getByRole("button", { name: "Start again" }).click();
+    await settled(page);
+    const fresh = await logText(page);
+    const status = await page.locator("#status").textContent();
+    const focused = await page.evaluate(() => document.activeElement.id);
+    const problems = fresh === firstPrompt && status === "" && focused === "line" ? [] : [`${fresh} ${status}`];
+    report(`${name}: Start again`, problems);
+  } catch (error) {
+    report(`${name}: a paste and Start again`, [String(error)]);
+  }
+}
+
+async function typedConsole(page, session) {
+  await typeSession(page, session.lines, false);
+  return logText(page);
+}
+
+async function main() {
+  const spec = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
+  const browser = await chromium.launch({
+    executablePath: spec.chromium,
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
+  });
+  let passed = 0;
+  let failed = 0;
+  const report = (label, problems) => {
+    if (problems.length === 0) {
+      passed += 1;
+      return;
+    }
+    failed += 1;
+    console.log(`FAIL ${label}\n  ${problems.join("\n  ")}`);
+  };
+  try {
+    for (const { page, sessions } of spec.pages) await checkPage(browser, page, sessions, report);
+  } finally {
+    await browser.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.log(String(error));
+  process.exitCode = 1;
+});
