@@ -8,7 +8,8 @@ time's maximum resident set size (median of several runs), throughput from
 the processor time of several runs (the least, and for the runs placed by
 the scheduler also the median): once with the program and the reader of its
 pipe where the scheduler puts them, once with both on one processor. Prints
-one table in Markdown.
+one table in Markdown; then, where the web leg's tools are, a second one of
+the pages against a floor page in headless Chromium (web/bench/page_bench.cjs).
 """
 import os
 import re
@@ -209,7 +210,33 @@ def main():
         ),
     ]
     print("\n".join(lines))
+    print("\n".join(web_rows()))
     return 0
+
+
+WEB_BUILD = os.path.join(ROOT, "build", "web")
+WEB_RUNS = 15
+WEB_SESSIONS = (
+    ("vantrel", ["2001:db8:85a3::8a2e:370:7334", "64"]),
+    ("morlet", ["192.168.1.77", "24", "no"]),
+)
+
+
+def web_rows():
+    """The pages against a floor page, in headless Chromium, where the web leg's tools are here."""
+    chromium = os.environ.get("CHROMIUM") or shutil.which("chromium")
+    playwright = os.path.join(ROOT, "web", "node_modules", "playwright-core")
+    if not (shutil.which("em++") and shutil.which("node") and chromium and os.path.isdir(playwright)):
+        return ["", "(the pages not measured: they need emscripten, nodejs, chromium and (cd web && npm ci))"]
+    subprocess.run(["cmake", "--preset", "web"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "web"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    rows = ["", "| page | page | floor page | ratio |", "|---|---:|---:|---:|"]
+    script = os.path.join(ROOT, "web", "bench", "page_bench.cjs")
+    for name, answers in WEB_SESSIONS:
+        page = os.path.join(WEB_BUILD, "pages", f"{name}.html")
+        command = ["node", script, chromium, str(WEB_RUNS), page, *answers]
+        rows += subprocess.run(command, check=True, capture_output=True, text=True).stdout.splitlines()
+    return rows
 
 
 if __name__ == "__main__":
