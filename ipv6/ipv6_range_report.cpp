@@ -16,9 +16,9 @@ void WriteAddressLine(std::string_view label, const char* text) {
 
 }  // namespace
 
-void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]) {
-  if (std::strchr(wildcardText, '.') == nullptr) {
-    std::memcpy(text, wildcardText, std::strlen(wildcardText) + 1);
+void MakeWildcardMaskText(const char* textOfWildcard, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]) {
+  if (std::strchr(textOfWildcard, '.') == nullptr) {
+    std::memcpy(text, textOfWildcard, std::strlen(textOfWildcard) + 1);
     return;
   }
   const Ipv6LongText longText = FormatIpv6Long(wildcard);
@@ -26,17 +26,20 @@ void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard,
   text[longText.size()] = '\0';
 }
 
-// The steps in their fixed order: each address is converted to text just
-// before its line is written.
+// Steps P1 to P6 of docs/design.md ("What is fixed"), in their fixed order:
+// the wildcard is converted before line 13, the mask's line (the mask was
+// converted by the run, R7), and its text makes line 14; the start and end
+// addresses are each converted just before their lines, 15 and 16; the count
+// makes line 17.
 void PrintIpv6RangeReport(Ipv6RunValues& run) {
-  ConvertIpv6ToText(run, run.Wildcard, run.wildcardText);
-  WriteAddressLine("Subnet Mask: ", run.maskText);
-  MakeWildcardMaskText(run.wildcardText, run.Wildcard, run.WildcardMaskText);
+  ConvertIpv6ToText(run, run.Wildcard, run.textOfWildcard);
+  WriteAddressLine("Subnet Mask: ", run.textOfMask);
+  MakeWildcardMaskText(run.textOfWildcard, run.Wildcard, run.WildcardMaskText);
   WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText);
-  ConvertIpv6ToText(run, run.StartAddress, run.startAddressText);
-  WriteAddressLine("Starting Address: ", run.startAddressText);
-  ConvertIpv6ToText(run, run.EndAddress, run.endAddressText);
-  WriteAddressLine("Ending Address: ", run.endAddressText);
+  ConvertIpv6ToText(run, run.StartAddress, run.textOfStartAddress);
+  WriteAddressLine("Starting Address: ", run.textOfStartAddress);
+  ConvertIpv6ToText(run, run.EndAddress, run.textOfEndAddress);
+  WriteAddressLine("Ending Address: ", run.textOfEndAddress);
   run.HostCount = Ipv6HostCount(run.Wildcard);
   if (run.HostCount < 0) {
     WriteLine("Max. Hosts: Overflow");

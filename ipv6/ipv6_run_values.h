@@ -1,6 +1,6 @@
 #pragma once
 // The working values of one run of vantrel, zero at the start, in the order
-// they are stored, and the steps that make them ready for the report.
+// they are stored.
 
 #include <cstdint>
 
@@ -9,10 +9,11 @@
 
 inline constexpr std::uint32_t kIpv6TextSize = 256;
 
-// The run's working values with their defined names and in their defined
-// order of storage, kept so: capitalised fields carry the role names both
-// programs share (Address, Mask, HostCount, ...) and the run's own (Carry,
-// TextLength, ...); the lower-case ones are the working texts.
+// Fixed, as docs/design.md lists them ("What is fixed", V1 to V17): the
+// capitalised fields carry the defined names, in the defined order of
+// storage (the role names both programs share, Address, Mask, HostCount,
+// ..., and the run's own, Carry, TextLength, ...). The textOf... fields are
+// the working texts of the addresses, named for the value each holds.
 struct Ipv6RunValues {
   Line AddressText;
   char WildcardMaskText[kIpv6TextSize];
@@ -21,11 +22,11 @@ struct Ipv6RunValues {
   Ipv6Address StartAddress;
   Ipv6Address EndAddress;
   Ipv6Address Wildcard;
-  char shortAddressText[kIpv6TextSize];
-  char maskText[kIpv6TextSize];
-  char startAddressText[kIpv6TextSize];
-  char endAddressText[kIpv6TextSize];
-  char wildcardText[kIpv6TextSize];
+  char textOfAddress[kIpv6TextSize];
+  char textOfMask[kIpv6TextSize];
+  char textOfStartAddress[kIpv6TextSize];
+  char textOfEndAddress[kIpv6TextSize];
+  char textOfWildcard[kIpv6TextSize];
   std::uint32_t ScopeId;
   std::uint32_t TextLength;
   std::uint16_t Port;
@@ -33,10 +34,6 @@ struct Ipv6RunValues {
   std::int64_t HostCount;
 };
 
-// Converts an address to its bare text (no scope, no port) in a run's buffer.
+// Converts an address to its bare text (no scope, no port) in a run's buffer,
+// TextLength set to the buffer's size just before.
 void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&text)[kIpv6TextSize]);
-
-// From the two answers to the texts the report begins with: the mask, the
-// parsed address text, the range, and the texts of the mask and the address.
-// Nothing is written to the console.
-void PrepareIpv6Report(Ipv6RunValues& run, std::int32_t prefixLength);

@@ -38,7 +38,7 @@ std::uint16_t PortNumber(std::uint16_t networkOrderPort) {
 
 void PrintIpv6TextForms(const Ipv6RunValues& run) {
   WriteText("IPv6 Address(short): ");
-  WriteText(run.shortAddressText);
+  WriteText(run.textOfAddress);
   EndLine();
   WriteText("IPv6 Address(long): ");
   WriteText(AsText(FormatIpv6Long(run.Address)));
@@ -51,6 +51,6 @@ void PrintIpv6TextForms(const Ipv6RunValues& run) {
   EndLine();
   WriteText("Microsoft Address: ");
   char name[kLiteralNameSize];
-  WriteText({name, FormatIpv6LiteralName(run.shortAddressText, name)});
+  WriteText({name, FormatIpv6LiteralName(run.textOfAddress, name)});
   EndLine();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console_failure.h"
 #include "console_number.h"
 #include "console_platform.h"
 #include "console_report.h"
@@ -100,7 +101,7 @@ bool OpenInput() {
 [[gnu::noinline]] bool RefillInput() {
   if (gInput.ended || !OpenInput()) return false;
   const platform::TransferResult read = platform::ReadBytes(gInput.handle, gInput.buffer, kBufferSize);
-  if (read.error != 0 && read.error != platform::kErrorBrokenPipe) SetPendingError(read.error);
+  if (read.error != 0 && read.error != windows_error::kBrokenPipe) SetPendingError(read.error);
   gInput.position = 0;
   gInput.count = read.error == 0 ? read.bytes : 0;
   gInput.ended = gInput.count == 0;

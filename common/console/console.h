@@ -1,7 +1,8 @@
 #pragma once
 // The console dialogue both programs share: questions, answer lines, integer
-// answers, report lines, the failure report and the way a program ends. The
-// operations carry their defined names, which both programs call.
+// answers, report lines and the way a program ends, under the operations'
+// defined names. These are all the programs call; a failed operation ends the
+// program with the failure report itself (console_failure.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,4 @@ Line ReadLine();
 Line PromptForLine(std::string_view prompt);
 std::int32_t PromptForInteger(std::string_view prompt);
 
-void CheckConsole();
-[[noreturn]] void ReportFailure(std::string_view kind, std::string_view message);
-[[noreturn]] void ReportOutOfMemory();
 [[noreturn]] void EndProgram(int code);

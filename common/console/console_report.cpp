@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "decimal_text.h"
+#include "windows_error_codes.h"
 
 std::string_view ConsoleErrorMessage(std::uint32_t code, char (&buffer)[24]) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
+    case windows_error::kFileNotFound: return "File not found";
+    case windows_error::kPathNotFound: return "Invalid filename";
+    case windows_error::kTooManyOpenFiles: return "Too many open files";
+    case windows_error::kAccessDenied: return "File access denied";
     case kRuntimeErrorReadBeyondEnd: return "Read beyond end of file";
     case kRuntimeErrorDiskFull: return "Disk full";
     case kRuntimeErrorInvalidNumber: return "Invalid numeric input";

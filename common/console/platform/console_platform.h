@@ -1,17 +1,17 @@
 #pragma once
 // The operating system's console and process services behind the console
 // layer. One implementation per platform; errors come back as Windows system
-// error codes on every platform, so reports read the same everywhere.
+// error codes on every platform (windows_error_codes.h), so reports read the
+// same everywhere.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "windows_error_codes.h"
+
 namespace platform {
 
 using SystemHandle = std::intptr_t;
-
-inline constexpr std::uint32_t kErrorWriteFault = 29;  // ERROR_WRITE_FAULT: a write that took nothing
-inline constexpr std::uint32_t kErrorBrokenPipe = 109;
 
 struct HandleResult {
   SystemHandle handle;

@@ -78,7 +78,7 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   std::uint32_t done = 0;
   while (done < count) {
     const ssize_t put = write(static_cast<int>(handle), bytes + done, count - done);
-    if (put == 0) return {done, kErrorWriteFault};  // nothing taken: trying again would loop for ever
+    if (put == 0) return {done, windows_error::kWriteFault};  // nothing taken: trying again would loop for ever
     if (put > 0) {
       done += static_cast<std::uint32_t>(put);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {

@@ -2,23 +2,23 @@
 
 #include <cerrno>
 
-#include "console_platform.h"
+#include "windows_error_codes.h"
 
 std::uint32_t WindowsErrorCode(int error) {
   switch (error) {
-    case ENOENT: return 2;  // ERROR_FILE_NOT_FOUND
+    case ENOENT: return windows_error::kFileNotFound;
     case EMFILE:
-    case ENFILE: return 4;  // ERROR_TOO_MANY_OPEN_FILES
-    case EISDIR: return 1;  // ERROR_INVALID_FUNCTION, as reading a directory gives there
+    case ENFILE: return windows_error::kTooManyOpenFiles;
+    case EISDIR: return windows_error::kInvalidFunction;  // as reading a directory gives on Windows
     case EPERM:
-    case EACCES: return 5;   // ERROR_ACCESS_DENIED
-    case EBADF: return 6;    // ERROR_INVALID_HANDLE
-    case ENOMEM: return 8;   // ERROR_NOT_ENOUGH_MEMORY
-    case EROFS: return 19;   // ERROR_WRITE_PROTECT
-    case EINVAL: return 87;  // ERROR_INVALID_PARAMETER
-    case EPIPE: return platform::kErrorBrokenPipe;
-    case ENOSPC: return 112;  // ERROR_DISK_FULL
-    case EIO: return 1117;    // ERROR_IO_DEVICE
-    default: return 31;       // ERROR_GEN_FAILURE: a POSIX number means nothing on Windows
+    case EACCES: return windows_error::kAccessDenied;
+    case EBADF: return windows_error::kInvalidHandle;
+    case ENOMEM: return windows_error::kNotEnoughMemory;
+    case EROFS: return windows_error::kWriteProtect;
+    case EINVAL: return windows_error::kInvalidParameter;
+    case EPIPE: return windows_error::kBrokenPipe;
+    case ENOSPC: return windows_error::kDiskFull;
+    case EIO: return windows_error::kIoDevice;
+    default: return windows_error::kGenFailure;  // a POSIX number means nothing on Windows
   }
 }

@@ -129,7 +129,7 @@ TransferResult WriteBytes(SystemHandle, const std::uint8_t* bytes, std::uint32_t
   std::uint32_t done = 0;
   while (done < count) {
     const int put = WebWriteOutput(bytes + done, count - done);
-    if (put == 0) return {done, kErrorWriteFault};
+    if (put == 0) return {done, windows_error::kWriteFault};
     if (put < 0) return {done, WindowsErrorCode(-put)};
     done += static_cast<std::uint32_t>(put);
   }

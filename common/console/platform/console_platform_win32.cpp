@@ -41,7 +41,7 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   while (done < count) {
     DWORD put = 0;
     if (!WriteFile(AsHandle(handle), bytes + done, count - done, &put, nullptr)) return {done, GetLastError()};
-    if (put == 0) return {done, kErrorWriteFault};
+    if (put == 0) return {done, windows_error::kWriteFault};
     done += put;
   }
   return {done, 0};

@@ -4,6 +4,7 @@
 
 #include "console_fixture.h"
 #include "ipv6_range_report.h"
+#include "ipv6_run.h"
 #include "ipv6_run_values.h"
 
 namespace {

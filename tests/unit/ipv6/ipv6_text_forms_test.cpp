@@ -46,7 +46,7 @@ TEST(PortNumber, ReadsNetworkByteOrder) {
 TEST(PrintIpv6TextForms, FiveLinesWithScopeAndPortOnTheirOwnLines) {
   Ipv6RunValues run{};
   run.Address = ParseIpv6("fe80::1");
-  std::strcpy(run.shortAddressText, "fe80::1");
+  std::strcpy(run.textOfAddress, "fe80::1");
   run.ScopeId = 4294967295u;
   const std::uint8_t port[2] = {0xFF, 0xFF};
   std::memcpy(&run.Port, port, 2);

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "console_failure.h"
 #include "console_fixture.h"
 #include "console_report.h"
+#include "windows_error_codes.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST(ReadLine, StopsReadingOnceTheInputHasEnded) {
 TEST(ReadLine, BrokenPipeIsTheEndOfTheInput) {
   fake_console::Script script;
   script.input = "abc";
-  script.readError = 109;
+  script.readError = windows_error::kBrokenPipe;
   std::string line;
   const ConsoleRun run = RunWithConsole(script, [&] { line = ReadText(); });
   EXPECT_EQ(line, "abc");
@@ -105,7 +107,7 @@ TEST(ReadLine, BrokenPipeIsTheEndOfTheInput) {
 
 TEST(ReadLine, MissingInputHandleIsAConsoleError) {
   fake_console::Script script;
-  script.inputHandleError = 6;
+  script.inputHandleError = windows_error::kInvalidHandle;
   script.input = "never read\r\n";
   const ConsoleRun run = RunWithConsole(script, [] { ReadLine(); });
   EXPECT_EQ(MaskFailurePlace(run.output), "Exception EInOutError in module prog at XXXXXXXX.\nI/O error 6.\r\n");
@@ -282,7 +284,7 @@ TEST(Output, FailedWriteEndsTheProgramWithExitCode1) {
 
 TEST(Output, OutputLostAtANormalEndIsNoSuccess) {
   fake_console::Script script;
-  script.writeError = 109;
+  script.writeError = windows_error::kBrokenPipe;
   const ConsoleRun run = RunWithConsole(script, [] {
     WriteLine("short");
     EndProgram(0);
@@ -339,7 +341,7 @@ TEST(ReportFailure, PlaceDigitsOfKnownOffsets) {
 
 TEST(Output, MissingOutputHandleEndsTheProgramWithNothingWritten) {
   fake_console::Script script;
-  script.outputHandleError = 6;
+  script.outputHandleError = windows_error::kInvalidHandle;
   bool wentOn = false;
   // Longer than the buffer, so that a stream taken as open would be written to.
   const ConsoleRun run = RunWithConsole(script, [&] {

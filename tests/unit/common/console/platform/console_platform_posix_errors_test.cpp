@@ -1,5 +1,7 @@
 #include "console_platform_posix_errors.h"
 
+#include "windows_error_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,10 +10,13 @@
 namespace {
 
 TEST(WindowsErrorCode, EachKnownErrnoAndOneCodeForTheRest) {
+  using namespace windows_error;
   const std::pair<int, std::uint32_t> cases[] = {
-      {ENOENT, 2}, {EMFILE, 4}, {ENFILE, 4},  {EISDIR, 1},  {EPERM, 5},   {EACCES, 5},
-      {EBADF, 6},  {ENOMEM, 8}, {EROFS, 19},  {EINVAL, 87}, {EPIPE, 109}, {ENOSPC, 112},
-      {EIO, 1117}, {ENXIO, 31}, {EAGAIN, 31}, {0, 31},      {-1, 31},     {100000, 31},
+      {ENOENT, kFileNotFound}, {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles}, {EISDIR, kInvalidFunction},
+      {EPERM, kAccessDenied},  {EACCES, kAccessDenied},     {EBADF, kInvalidHandle},     {ENOMEM, kNotEnoughMemory},
+      {EROFS, kWriteProtect},  {EINVAL, kInvalidParameter}, {EPIPE, kBrokenPipe},        {ENOSPC, kDiskFull},
+      {EIO, kIoDevice},        {ENXIO, kGenFailure},        {EAGAIN, kGenFailure},       {0, kGenFailure},
+      {-1, kGenFailure},       {100000, kGenFailure},
   };
   for (const auto& [error, code] : cases) EXPECT_EQ(WindowsErrorCode(error), code) << "errno " << error;
 }
