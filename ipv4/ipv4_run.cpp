@@ -12,7 +12,8 @@ WsaData gStartupRecord;
 
 std::string_view TextOf(Line line) { return {line.text, line.length}; }
 
-// One pass of the dialogue; true when the user wants another.
+// One pass of the dialogue, M2 to M6 of docs/design.md ("What is fixed"), in
+// their fixed order; true when the user wants another.
 bool RunPass() {
   const Ipv4Address address = ParseIpv4Text(PromptForLine("Enter IP Address:").text);
   const MaskAnswer mask = ParseMaskAnswer(PromptForLine("Enter subnet mask or prefix:").text);
@@ -34,6 +35,7 @@ bool IsYesAnswer(std::string_view answer) {
   return false;
 }
 
+// M1, the passes, M7.
 void RunMorlet(SocketsStartup startup) {
   if (startup(kSocketsVersion, &gStartupRecord) != 0) {
     WriteLine("Error initializing winsock");
