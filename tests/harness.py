@@ -1,6 +1,8 @@
 """What the test scripts share: how a program of a build is started (through
-its leg's emulator, Wine or qemu-user, where there is one), its command-line
-arguments, and the one part of a failure report allowed to vary.
+its leg's emulator, Wine, qemu-user or node, where there is one), its
+command-line arguments, the one part of a failure report allowed to vary, and
+one way of reporting checks: each passes, fails with what differs, or is
+skipped with why, and the closing line counts them.
 
 The scripts are run as modules from the top of the source tree, for example
 python3 -m tests.e2e.faults vantrel --program build/release/ipv6/vantrel.
@@ -45,3 +47,31 @@ def run(command, stdin, to_file=False, from_file=False, timeout=60, cwd=None):
         )
         out.seek(0)
         return (out.read() if to_file else done.stdout), done.stderr, done.returncode
+
+
+class Results:
+    """The checks of one script run: expect() each, then finish() prints the failures and skips and the closing
+    line "N passed, N failed[, N skipped]" and gives the exit code."""
+
+    def __init__(self):
+        self.passed, self.failures, self.skipped = 0, [], []
+
+    def expect(self, name, problem):
+        """A check named name: passed when problem is empty or None; else a text, or a list of texts, of what
+        differs."""
+        if not problem:
+            self.passed += 1
+        else:
+            self.failures.append((name, [problem] if isinstance(problem, str) else list(problem)))
+
+    def skip(self, name, reason):
+        self.skipped.append((name, reason))
+
+    def finish(self):
+        for name, reason in self.skipped:
+            print(f"SKIP {name}: {reason}")
+        for name, problems in self.failures:
+            print(f"FAIL {name}\n  " + "\n  ".join("\n  ".join(p.splitlines()) for p in problems))
+        line = f"{self.passed} passed, {len(self.failures)} failed"
+        print(line + (f", {len(self.skipped)} skipped" if self.skipped else ""))
+        return 1 if self.failures else 0

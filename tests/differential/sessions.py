@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-from tests.harness import command_for, masked
+from tests.harness import Results, command_for, masked
 
 LINE_ENDS = [b"\r\n"] * 8 + [b"\r", b"\n", b"\r\r\n"]
 
@@ -239,16 +239,16 @@ def compare_all(args, native, other, other_input):
         kind, data = session
         linux, other_run = run([native[kind]], data), run(other[kind], other_input(data))
         if linux == other_run and not linux[1]:
-            return True
-        print(f"DIFFERENT {kind} input {data!r}\n  x86-64 Linux {linux!r}\n  other        {other_run!r}")
-        return False
+            return None
+        return f"x86-64 Linux {linux!r}\nother        {other_run!r}"
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
         outcomes = list(pool.map(compare, sessions))
-    same = outcomes.count(True)
-    print(f"{len(sessions)} sessions compared: {same} the same, {len(sessions) - same} different")
-    print(f"{same} passed, {len(sessions) - same} failed")
-    return 0 if same == len(sessions) else 1
+    checks = Results()
+    for (kind, data), difference in zip(sessions, outcomes):
+        checks.expect(f"{kind} input {data!r}", difference)
+    print(f"{len(sessions)} sessions compared: {checks.passed} the same, {len(checks.failures)} different")
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@ import re
 import subprocess
 import sys
 
+from tests.harness import Results
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
@@ -48,17 +50,15 @@ def main():
         for page in ("vantrel", "morlet")
         for locale in ("C", "C.UTF-8")
     ]
-    failed = 0
+    checks = Results()
     for where, (script, printed) in examples:
         done = subprocess.run(["sh", "-c", script], capture_output=True, text=True, env=dict(os.environ, PATH=path))
-        if done.stdout != printed or done.stderr or done.returncode:
-            failed += 1
-            print(
-                f"FAIL {where}: {script!r}\n  printed {done.stdout!r} {done.stderr!r} (exit code "
-                f"{done.returncode}), the document says {printed!r}"
-            )
-    print(f"{len(examples) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+        problem = (
+            f"{script!r} printed {done.stdout!r} {done.stderr!r} (exit code {done.returncode}), "
+            f"the document says {printed!r}"
+        )
+        checks.expect(where, problem if done.stdout != printed or done.stderr or done.returncode else None)
+    return checks.finish()
 
 
 if __name__ == "__main__":

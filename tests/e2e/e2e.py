@@ -11,7 +11,7 @@ import importlib
 import os
 import sys
 
-from tests.harness import PLACE, add_program_arguments, command_for, masked, run
+from tests.harness import PLACE, Results, add_program_arguments, command_for, masked, run
 
 
 class Case:
@@ -54,11 +54,10 @@ def main():
     command = command_for(args.program, args.emulator)
     with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
         results = list(pool.map(lambda case: (case, check(command, case)), cases))
-    failed = [(case, problem) for case, problem in results if problem]
-    for case, problem in failed:
-        print(f"FAIL {case.name}\n{problem}\n")
-    print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-    return 1 if failed else 0
+    checks = Results()
+    for case, problem in results:
+        checks.expect(case.name, problem)
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ import argparse
 import concurrent.futures
 import os
 import pty
+import re
 import resource
 import select
 import shutil
@@ -23,7 +24,7 @@ import tempfile
 import time
 import tty
 
-from tests.harness import add_program_arguments, command_for, masked
+from tests.harness import Results, add_program_arguments, command_for, masked
 
 TIMEOUT = 120
 SESSIONS = {
@@ -45,21 +46,32 @@ NO_LEAK_CHECK = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "")
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
 
-def injecting(calls, injection):
-    """strace, tracing nothing to show, making the given system calls fail as the injection says."""
-    return ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={calls}", "-e", f"inject={calls}:{injection}"]
+def injecting(calls, injection, trace="/dev/null"):
+    """strace, tracing the given system calls into a file, making them fail as the injection says."""
+    return ["strace", "-f", "-qq", "-o", trace, "-e", f"trace={calls}", "-e", f"inject={calls}:{injection}"]
+
+
+def wait_for_trace(trace, pattern, child, timeout=30.0):
+    """Until strace's trace file shows the pattern (the program has got that far), or the program has ended;
+    so that what is done next meets the program where the run means it to."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and child.poll() is None:
+        with open(trace, "rb") as lines:
+            if re.search(pattern, lines.read()):
+                return
+        time.sleep(0.01)
 
 
 def report_of(module, message, kind=b"EInOutError"):
     return b"Exception " + kind + b" in module " + module.encode() + b" at XXXXXXXX.\n" + message + b"\r\n"
 
 
-class Runner:
+class Runner(Results):
     def __init__(self, command, kind, module):
+        super().__init__()
         self.command, self.kind, self.module = command, kind, module
-        self.passed, self.failures, self.skipped = 0, [], []
 
-    def expect(self, name, code, stderr, got_code, output=None, want_output=None, want_ending=None):
+    def expect_run(self, name, code, stderr, got_code, output=None, want_output=None, want_ending=None):
         problems = []
         if got_code != code:
             problems.append(f"exit code {got_code}, want {code}")
@@ -69,10 +81,7 @@ class Runner:
             problems.append(f"output:\n  got  {output[-300:]!r}\n  want {want_output[-300:]!r}")
         if want_ending is not None and not output.endswith(want_ending):
             problems.append(f"output ends {output[-120:]!r}, want {want_ending!r}")
-        if problems:
-            self.failures.append((name, problems))
-        else:
-            self.passed += 1
+        self.expect(name, problems)
 
     def shell(self, redirection, stdin=b""):
         script = 'exec "$@" ' + redirection
@@ -83,11 +92,11 @@ class Runner:
 
     def stdout_closed(self):
         _, stderr, code = self.shell(">&-", SESSIONS[self.kind])
-        self.expect("standard output closed", 1, stderr, code)
+        self.expect_run("standard output closed", 1, stderr, code)
 
     def stdin_closed(self):
         out, stderr, code = self.shell("<&-")
-        self.expect(
+        self.expect_run(
             "standard input closed",
             1,
             stderr,
@@ -104,16 +113,16 @@ class Runner:
             source.seek(0)
             done = subprocess.run(self.command, stdin=source, capture_output=True, timeout=TIMEOUT)
             offset = source.tell()
-        self.expect("standard input read in blocks of 128 bytes", 0, done.stderr, done.returncode)
+        self.expect_run("standard input read in blocks of 128 bytes", 0, done.stderr, done.returncode)
         if offset != 128:
-            self.failures.append(("offset of standard input after the run", [f"{offset}, want 128"]))
+            self.expect("offset of standard input after the run", f"{offset}, want 128")
 
     def stdout_full(self):
         with open("/dev/full", "wb") as full:
             done = subprocess.run(
                 self.command, input=SESSIONS[self.kind], stdout=full, stderr=subprocess.PIPE, timeout=TIMEOUT
             )
-        self.expect("standard output to /dev/full", 1, done.stderr, done.returncode)
+        self.expect_run("standard output to /dev/full", 1, done.stderr, done.returncode)
 
     def reader_gone(self):
         read_end, write_end = os.pipe()
@@ -123,7 +132,7 @@ class Runner:
         )
         os.close(write_end)
         # A death by SIGPIPE would show as a negative code.
-        self.expect("reader of the output gone", 1, done.stderr, done.returncode)
+        self.expect_run("reader of the output gone", 1, done.stderr, done.returncode)
 
     def failure_report_run(self, name, command, environment=None, opens_input=False):
         """A run that fails at its first read, standard input being a directory, and so writes a report. With
@@ -136,7 +145,7 @@ class Runner:
             done = subprocess.run(command, stdin=source, capture_output=True, timeout=TIMEOUT, env=environment)
             os.close(source)
         want = FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 1.")
-        self.expect(name, 1, done.stderr, done.returncode, done.stdout, want)
+        self.expect_run(name, 1, done.stderr, done.returncode, done.stdout, want)
 
     def stdin_directory(self):
         self.failure_report_run("standard input a directory", self.command)
@@ -144,7 +153,7 @@ class Runner:
     def huge_answer(self):
         size = 64 << 20
         done = subprocess.run(self.command, input=b"7" * size, capture_output=True, timeout=TIMEOUT)
-        self.expect(
+        self.expect_run(
             f"answer of {size >> 20} MiB without CR",
             0,
             done.stderr,
@@ -163,9 +172,9 @@ class Runner:
             )
             name = f"input cut after {cut} bytes"
             if not done.stdout.endswith(ENDING[self.kind]) or done.stdout != same.stdout:
-                self.failures.append((name, [f"output {done.stdout[-120:]!r} vs {same.stdout[-120:]!r}"]))
+                self.expect(name, f"output {done.stdout[-120:]!r} vs {same.stdout[-120:]!r}")
                 continue
-            self.expect(name, 0, done.stderr, done.returncode)
+            self.expect_run(name, 0, done.stderr, done.returncode)
 
     def nonblocking(self):
         """Standard input and output inherited non-blocking: the program must wait for them, not spin."""
@@ -183,10 +192,12 @@ class Runner:
             os.close(in_read)
             os.close(out_write)
             os.write(in_write, first)
-            time.sleep(0.3)  # the program runs out of input and must wait for more
+            if tracer:  # the program has run out of input and must wait for more
+                wait_for_trace(trace.name, rb"read\(0, .*EAGAIN", child)
             os.write(in_write, rest)
             os.close(in_write)
-            time.sleep(0.3)  # nobody reads: morlet's output fills the pipe and it must wait
+            if tracer and self.kind == "morlet":  # nobody reads: its output fills the pipe and it must wait
+                wait_for_trace(trace.name, rb"write\(1, .*EAGAIN", child)
             with os.fdopen(out_read, "rb") as out:
                 output = out.read()
             stderr = child.stderr.read()
@@ -194,16 +205,16 @@ class Runner:
             refusals = trace.read().count(b"EAGAIN") if tracer else 0
         name = "standard input and output non-blocking"
         if refusals > MOST_REFUSALS:
-            self.failures.append((name, [f"{refusals} reads or writes refused: the program spins instead of waiting"]))
+            self.expect(name, f"{refusals} reads or writes refused: the program spins instead of waiting")
             return
-        self.expect(name, 0, stderr, child.returncode, output, want)
+        self.expect_run(name, 0, stderr, child.returncode, output, want)
 
     def interrupt(self):
         child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         time.sleep(0.3)  # let it reach the first read; the outcome is the same if it has not
         child.send_signal(signal.SIGINT)
         out, err = child.communicate(timeout=TIMEOUT)
-        self.expect("Ctrl+C ends at once without a report", -signal.SIGINT, err, child.returncode, out, b"")
+        self.expect_run("Ctrl+C ends at once without a report", -signal.SIGINT, err, child.returncode, out, b"")
 
     def normal_output(self, data):
         return subprocess.run(self.command, input=data, capture_output=True, timeout=TIMEOUT).stdout
@@ -224,7 +235,7 @@ class Runner:
                 timeout=20,
                 env=NO_LEAK_CHECK,
             )
-            self.expect(name, 1, done.stderr, done.returncode, done.stdout, want)
+            self.expect_run(name, 1, done.stderr, done.returncode, done.stdout, want)
 
     def short_writes_to_a_terminal(self):
         """A raw, non-blocking terminal that is read slowly takes only part of some writes."""
@@ -249,7 +260,7 @@ class Runner:
             output += chunk
         os.close(master)
         child.wait(timeout=TIMEOUT)
-        self.expect(
+        self.expect_run(
             "short writes to a terminal", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
         )
 
@@ -276,7 +287,7 @@ class Runner:
                 for chunk in iter(lambda: reader.recv(65536), b""):
                     output += chunk
         child.wait(timeout=TIMEOUT)
-        self.expect(
+        self.expect_run(
             "short writes to a socket", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
         )
 
@@ -295,10 +306,11 @@ class Runner:
             )
             out.seek(0)
             output = out.read()
-        self.expect("file size limit a byte under the output", 1, done.stderr, done.returncode, output, want[:-1])
+        self.expect_run("file size limit a byte under the output", 1, done.stderr, done.returncode, output, want[:-1])
 
-    def waiting_for_input(self, prefix, preexec_fn=None, environment=None):
-        """Standard input an empty non-blocking pipe whose answers come later; (output, stderr, exit code)."""
+    def waiting_for_input(self, prefix, preexec_fn=None, environment=None, waiting=None):
+        """Standard input an empty non-blocking pipe whose answers come once waiting(child) returns: the program
+        is waiting for them; (output, stderr, exit code)."""
         in_read, in_write = os.pipe()
         os.set_blocking(in_read, False)
         child = subprocess.Popen(
@@ -310,7 +322,7 @@ class Runner:
             env=environment,
         )
         os.close(in_read)
-        time.sleep(0.3)  # the program finds no input and must wait
+        waiting(child)
         try:
             os.write(in_write, SESSIONS[self.kind])
         except BrokenPipeError:  # it has already ended
@@ -322,9 +334,11 @@ class Runner:
     def interrupted_wait(self):
         """The wait for input is interrupted once: it is waited for again."""
         name = "an interrupted wait for input"
-        inject = injecting("poll,ppoll", "error=EINTR:when=1")
-        output, stderr, code = self.waiting_for_input(inject, environment=NO_LEAK_CHECK)
-        self.expect(name, 0, stderr, code, output, self.normal_output(SESSIONS[self.kind]))
+        with tempfile.NamedTemporaryFile() as trace:
+            inject = injecting("poll,ppoll", "error=EINTR:when=1", trace.name)
+            interrupted = lambda child: wait_for_trace(trace.name, rb"EINTR.*INJECTED", child)  # noqa: E731
+            output, stderr, code = self.waiting_for_input(inject, environment=NO_LEAK_CHECK, waiting=interrupted)
+        self.expect_run(name, 0, stderr, code, output, self.normal_output(SESSIONS[self.kind]))
 
     def failing_wait(self):
         """With no descriptor allowed, the wait for input fails (EINVAL): the read fails with it."""
@@ -333,8 +347,11 @@ class Runner:
         def no_descriptors():
             resource.setrlimit(resource.RLIMIT_NOFILE, (0, 0))
 
-        output, stderr, code = self.waiting_for_input([], preexec_fn=no_descriptors)
-        self.expect(name, 1, stderr, code, output, FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 87."))
+        # Its wait fails at once, and it ends without any input.
+        output, stderr, code = self.waiting_for_input([], preexec_fn=no_descriptors, waiting=lambda child: child.wait())
+        self.expect_run(
+            name, 1, stderr, code, output, FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 87.")
+        )
 
     def without_proc(self):
         """No /proc (a tmpfs over it, in a namespace of its own): the report names the program all the same."""
@@ -389,12 +406,12 @@ class Runner:
             results = dict(zip(sizes, pool.map(run_with_answer_of, sizes.values())))
         for taken in ("2^29", "2^30 - 1"):
             run = results[taken]
-            self.expect(
+            self.expect_run(
                 f"an answer of {taken} bytes", 0, run.stderr, run.returncode, run.stdout, want_ending=ENDING[self.kind]
             )
         refused = results["2^30"]
         want = FIRST_QUESTION[self.kind] + report_of(self.module, b"Out of memory.", b"EOutOfMemory")
-        self.expect("an answer of 2^30 bytes", 1, refused.stderr, refused.returncode, refused.stdout, want)
+        self.expect_run("an answer of 2^30 bytes", 1, refused.stderr, refused.returncode, refused.stdout, want)
 
 
 # Each fault run with the builds it cannot run on and why: under Wine, node or
@@ -459,15 +476,10 @@ def main():
     for name, cannot in LINE_LIMIT_FAULTS if args.line_limit else FAULTS:
         reasons = [reason for trait, reason in (cannot or {}).items() if trait in traits]
         if reasons:
-            runner.skipped.append((name, reasons[0]))
+            runner.skip(name, reasons[0])
         else:
             getattr(runner, name)()
-    for name, reason in runner.skipped:
-        print(f"SKIP {name}: {reason}")
-    for name, problems in runner.failures:
-        print(f"FAIL {name}\n  " + "\n  ".join(problems))
-    print(f"{runner.passed} passed, {len(runner.failures)} failed, {len(runner.skipped)} skipped")
-    return 1 if runner.failures else 0
+    return runner.finish()
 
 
 if __name__ == "__main__":

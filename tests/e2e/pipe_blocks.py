@@ -10,7 +10,7 @@ import select
 import subprocess
 import sys
 
-from tests.harness import add_program_arguments, command_for
+from tests.harness import Results, add_program_arguments, command_for
 
 BLOCK = 128
 
@@ -65,10 +65,9 @@ def main():
         problems.append("the bytes differ from a run through ordinary pipes")
     if code != 0:
         problems.append(f"exit code {code}")
-    for problem in problems:
-        print("FAIL", problem)
-    print(f"{1 if not problems else 0} passed, {1 if problems else 0} failed")
-    return 1 if problems else 0
+    checks = Results()
+    checks.expect("output in whole blocks, the same bytes as through ordinary pipes", problems)
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ import tempfile
 
 from tests.e2e import morlet_cases, morlet_startup_cases, vantrel_cases
 from tests.e2e.e2e import check
-from tests.harness import add_program_arguments
+from tests.harness import Results, add_program_arguments
 
 # Loaded from the system's own list whatever lies beside a program (ntdll is always the system's).
 KNOWN_DLLS = {
@@ -95,11 +95,10 @@ def main():
                     results[f"no wsock32 at all: {case.name}"] = check([emulator, program], case)
         finally:
             set_overrides(emulator, program_name, {})
-    failed = {name: problem for name, problem in results.items() if problem}
-    for name, problem in failed.items():
-        print(f"FAIL {name}\n{problem}\n")
-    print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-    return 1 if failed else 0
+    checks = Results()
+    for name, problem in results.items():
+        checks.expect(name, problem)
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ import sys
 import termios
 import time
 
-from tests.harness import add_program_arguments, command_for
+from tests.harness import Results, add_program_arguments, command_for
 
 WAIT_SECONDS = 20
 
@@ -240,15 +240,10 @@ def main():
     sessions = vantrel_sessions if args.program_kind == "vantrel" else morlet_sessions
     console = WineConsole if args.wine else LinuxTerminal
     command = command_for(args.program, args.emulator)
-    passed = failed = 0
+    checks = Results()
     for name, problems in sessions(command, console):
-        if problems:
-            failed += 1
-            print(f"FAIL {name}\n" + "\n".join(problems) + "\n")
-        else:
-            passed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed else 0
+        checks.expect(name, problems)
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ def lines(*texts):
     return b"".join(text.encode() + b"\r\n" for text in texts)
 
 
-def report(short, long, ids, mask, wildcard, start, end, hosts, scope=0, port=0, kinds=("No", "No", "No")):
+def report(*, short, long, ids, mask, wildcard, start, end, hosts, scope=0, port=0, kinds=("No", "No", "No")):
     """The 16 or 17 report lines; ids are the Global, Subnet and Interface ID digits."""
     local, link, lbit = kinds
     head = [
@@ -50,48 +50,50 @@ ZERO_IDS = ("0000000000", "0000", "0000000000000000")
 ALL_ONES = "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"
 
 DOC_64 = report(
-    "2001:db8:85a3::8a2e:370:7334",
-    "2001:0DB8:85A3:0000:0000:8A2E:0370:7334",
-    ("010DB885A3", "0000", "00008A2E03707334"),
-    "ffff:ffff:ffff:ffff::",
-    "::ffff:ffff:ffff:ffff",
-    "2001:db8:85a3::",
-    "2001:db8:85a3:0:ffff:ffff:ffff:ffff",
-    "Overflow",
+    short="2001:db8:85a3::8a2e:370:7334",
+    long="2001:0DB8:85A3:0000:0000:8A2E:0370:7334",
+    ids=("010DB885A3", "0000", "00008A2E03707334"),
+    mask="ffff:ffff:ffff:ffff::",
+    wildcard="::ffff:ffff:ffff:ffff",
+    start="2001:db8:85a3::",
+    end="2001:db8:85a3:0:ffff:ffff:ffff:ffff",
+    hosts="Overflow",
 )
 DB8_1_64 = report(
-    "2001:db8::1",
-    "2001:0DB8:0000:0000:0000:0000:0000:0001",
-    ("010DB80000", "0000", "0000000000000001"),
-    "ffff:ffff:ffff:ffff::",
-    "::ffff:ffff:ffff:ffff",
-    "2001:db8::",
-    "2001:db8::ffff:ffff:ffff:ffff",
-    "Overflow",
+    short="2001:db8::1",
+    long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+    ids=("010DB80000", "0000", "0000000000000001"),
+    mask="ffff:ffff:ffff:ffff::",
+    wildcard="::ffff:ffff:ffff:ffff",
+    start="2001:db8::",
+    end="2001:db8::ffff:ffff:ffff:ffff",
+    hosts="Overflow",
 )
 # What a run shows after a text that the parser rejected before writing anything.
 ZERO_64 = report(
-    "::",
-    ZERO_LONG,
-    ZERO_IDS,
-    "ffff:ffff:ffff:ffff::",
-    "::ffff:ffff:ffff:ffff",
-    "::",
-    "::ffff:ffff:ffff:ffff",
-    "Overflow",
+    short="::",
+    long=ZERO_LONG,
+    ids=ZERO_IDS,
+    mask="ffff:ffff:ffff:ffff::",
+    wildcard="::ffff:ffff:ffff:ffff",
+    start="::",
+    end="::ffff:ffff:ffff:ffff",
+    hosts="Overflow",
 )
-ZERO_0 = report("::", ZERO_LONG, ZERO_IDS, "::", ALL_ONES, "::", ALL_ONES, "Overflow")
+ZERO_0 = report(
+    short="::", long=ZERO_LONG, ids=ZERO_IDS, mask="::", wildcard=ALL_ONES, start="::", end=ALL_ONES, hosts="Overflow"
+)
 
 
 DB8_1_0 = report(
-    "2001:db8::1",
-    "2001:0DB8:0000:0000:0000:0000:0000:0001",
-    ("010DB80000", "0000", "0000000000000001"),
-    "::",
-    ALL_ONES,
-    "::",
-    ALL_ONES,
-    "Overflow",
+    short="2001:db8::1",
+    long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+    ids=("010DB80000", "0000", "0000000000000001"),
+    mask="::",
+    wildcard=ALL_ONES,
+    start="::",
+    end=ALL_ONES,
+    hosts="Overflow",
 )
 
 
@@ -135,14 +137,14 @@ def cases(module):
             session(b"fd12:3456:789a:1::1", b"48"),
             QUESTIONS
             + report(
-                "fd12:3456:789a:1::1",
-                "FD12:3456:789A:0001:0000:0000:0000:0001",
-                ("123456789A", "0001", "0000000000000001"),
-                "ffff:ffff:ffff::",
-                "::ffff:ffff:ffff:ffff:ffff",
-                "fd12:3456:789a::",
-                "fd12:3456:789a:ffff:ffff:ffff:ffff:ffff",
-                "Overflow",
+                short="fd12:3456:789a:1::1",
+                long="FD12:3456:789A:0001:0000:0000:0000:0001",
+                ids=("123456789A", "0001", "0000000000000001"),
+                mask="ffff:ffff:ffff::",
+                wildcard="::ffff:ffff:ffff:ffff:ffff",
+                start="fd12:3456:789a::",
+                end="fd12:3456:789a:ffff:ffff:ffff:ffff:ffff",
+                hosts="Overflow",
                 kinds=("Yes", "No", "Yes"),
             )
             + CLOSING,
@@ -152,14 +154,14 @@ def cases(module):
             session(b"fe80::1%4", b"10"),
             QUESTIONS
             + report(
-                "fe80::1",
-                "FE80:0000:0000:0000:0000:0000:0000:0001",
-                ("8000000000", "0000", "0000000000000001"),
-                "ffc0::",
-                "3f:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-                "fe80::",
-                "febf:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-                "Overflow",
+                short="fe80::1",
+                long="FE80:0000:0000:0000:0000:0000:0000:0001",
+                ids=("8000000000", "0000", "0000000000000001"),
+                mask="ffc0::",
+                wildcard="3f:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                start="fe80::",
+                end="febf:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                hosts="Overflow",
                 scope=4,
                 kinds=("No", "Yes", "No"),
             )
@@ -170,14 +172,14 @@ def cases(module):
             session(b"[2001:db8::1]:8080", b"120"),
             QUESTIONS
             + report(
-                "2001:db8::1",
-                "2001:0DB8:0000:0000:0000:0000:0000:0001",
-                ("010DB80000", "0000", "0000000000000001"),
-                "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00",
-                "::ff",
-                "2001:db8::",
-                "2001:db8::ff",
-                "255",
+                short="2001:db8::1",
+                long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ids=("010DB80000", "0000", "0000000000000001"),
+                mask="ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00",
+                wildcard="::ff",
+                start="2001:db8::",
+                end="2001:db8::ff",
+                hosts="255",
                 port=8080,
             )
             + CLOSING,
@@ -187,14 +189,14 @@ def cases(module):
             session(b"[fe80::1%12]:0x1bb", b"65"),
             QUESTIONS
             + report(
-                "fe80::1",
-                "FE80:0000:0000:0000:0000:0000:0000:0001",
-                ("8000000000", "0000", "0000000000000001"),
-                "ffff:ffff:ffff:ffff:8000::",
-                "::7fff:ffff:ffff:ffff",
-                "fe80::",
-                "fe80::7fff:ffff:ffff:ffff",
-                "9223372036854775807",
+                short="fe80::1",
+                long="FE80:0000:0000:0000:0000:0000:0000:0001",
+                ids=("8000000000", "0000", "0000000000000001"),
+                mask="ffff:ffff:ffff:ffff:8000::",
+                wildcard="::7fff:ffff:ffff:ffff",
+                start="fe80::",
+                end="fe80::7fff:ffff:ffff:ffff",
+                hosts="9223372036854775807",
                 scope=12,
                 port=443,
                 kinds=("No", "Yes", "No"),
@@ -206,14 +208,14 @@ def cases(module):
             session(b"[fe80::1%4294967295]:65535", b"128"),
             QUESTIONS
             + report(
-                "fe80::1",
-                "FE80:0000:0000:0000:0000:0000:0000:0001",
-                ("8000000000", "0000", "0000000000000001"),
-                ALL_ONES,
-                "::",
-                "fe80::1",
-                "fe80::1",
-                "0",
+                short="fe80::1",
+                long="FE80:0000:0000:0000:0000:0000:0000:0001",
+                ids=("8000000000", "0000", "0000000000000001"),
+                mask=ALL_ONES,
+                wildcard="::",
+                start="fe80::1",
+                end="fe80::1",
+                hosts="0",
                 scope=4294967295,
                 port=65535,
                 kinds=("No", "Yes", "No"),
@@ -225,14 +227,14 @@ def cases(module):
             session(b"::ffff:192.0.2.1", b"120"),
             QUESTIONS
             + report(
-                "::ffff:192.0.2.1",
-                "0000:0000:0000:0000:0000:FFFF:C000:0201",
-                ("0000000000", "0000", "0000FFFFC0000201"),
-                "ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00",
-                "::ff",
-                "::ffff:192.0.2.0",
-                "::ffff:192.0.2.255",
-                "255",
+                short="::ffff:192.0.2.1",
+                long="0000:0000:0000:0000:0000:FFFF:C000:0201",
+                ids=("0000000000", "0000", "0000FFFFC0000201"),
+                mask="ffff:ffff:ffff:ffff:ffff:ffff:ffff:ff00",
+                wildcard="::ff",
+                start="::ffff:192.0.2.0",
+                end="::ffff:192.0.2.255",
+                hosts="255",
             )
             + CLOSING,
         ),
@@ -241,14 +243,14 @@ def cases(module):
             session(b"2001:db8::1", b"80"),
             QUESTIONS
             + report(
-                "2001:db8::1",
-                "2001:0DB8:0000:0000:0000:0000:0000:0001",
-                ("010DB80000", "0000", "0000000000000001"),
-                "ffff:ffff:ffff:ffff:ffff::",
-                "0000:0000:0000:0000:0000:FFFF:FFFF:FFFF",
-                "2001:db8::",
-                "2001:db8::ffff:ffff:ffff",
-                "281474976710655",
+                short="2001:db8::1",
+                long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ids=("010DB80000", "0000", "0000000000000001"),
+                mask="ffff:ffff:ffff:ffff:ffff::",
+                wildcard="0000:0000:0000:0000:0000:FFFF:FFFF:FFFF",
+                start="2001:db8::",
+                end="2001:db8::ffff:ffff:ffff",
+                hosts="281474976710655",
             )
             + CLOSING,
         ),
@@ -257,14 +259,14 @@ def cases(module):
             session(b"::1", b"128"),
             QUESTIONS
             + report(
-                "::1",
-                "0000:0000:0000:0000:0000:0000:0000:0001",
-                ("0000000000", "0000", "0000000000000001"),
-                ALL_ONES,
-                "::",
-                "::1",
-                "::1",
-                "0",
+                short="::1",
+                long="0000:0000:0000:0000:0000:0000:0000:0001",
+                ids=("0000000000", "0000", "0000000000000001"),
+                mask=ALL_ONES,
+                wildcard="::",
+                start="::1",
+                end="::1",
+                hosts="0",
             )
             + CLOSING,
         ),
@@ -273,14 +275,14 @@ def cases(module):
             session(b"2001:DB8::A", b"127"),
             QUESTIONS
             + report(
-                "2001:db8::a",
-                "2001:0DB8:0000:0000:0000:0000:0000:000A",
-                ("010DB80000", "0000", "000000000000000A"),
-                "ffff:ffff:ffff:ffff:ffff:ffff:ffff:fffe",
-                "::1",
-                "2001:db8::a",
-                "2001:db8::b",
-                "1",
+                short="2001:db8::a",
+                long="2001:0DB8:0000:0000:0000:0000:0000:000A",
+                ids=("010DB80000", "0000", "000000000000000A"),
+                mask="ffff:ffff:ffff:ffff:ffff:ffff:ffff:fffe",
+                wildcard="::1",
+                start="2001:db8::a",
+                end="2001:db8::b",
+                hosts="1",
             )
             + CLOSING,
         ),
@@ -289,14 +291,14 @@ def cases(module):
             session(b"2001:db8::1", b"200"),
             QUESTIONS
             + report(
-                "2001:db8::1",
-                "2001:0DB8:0000:0000:0000:0000:0000:0001",
-                ("010DB80000", "0000", "0000000000000001"),
-                ALL_ONES,
-                "::",
-                "2001:db8::1",
-                "2001:db8::1",
-                "0",
+                short="2001:db8::1",
+                long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ids=("010DB80000", "0000", "0000000000000001"),
+                mask=ALL_ONES,
+                wildcard="::",
+                start="2001:db8::1",
+                end="2001:db8::1",
+                hosts="0",
             )
             + CLOSING,
         ),
@@ -305,14 +307,14 @@ def cases(module):
             session(b"2001:db8::1", b"-5"),
             QUESTIONS
             + report(
-                "2001:db8::1",
-                "2001:0DB8:0000:0000:0000:0000:0000:0001",
-                ("010DB80000", "0000", "0000000000000001"),
-                "::",
-                ALL_ONES,
-                "::",
-                ALL_ONES,
-                "Overflow",
+                short="2001:db8::1",
+                long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ids=("010DB80000", "0000", "0000000000000001"),
+                mask="::",
+                wildcard=ALL_ONES,
+                start="::",
+                end=ALL_ONES,
+                hosts="Overflow",
             )
             + CLOSING,
         ),
@@ -324,14 +326,14 @@ def cases(module):
             session(b"2001:db8::1", b"0" * 31 + b"64"),
             QUESTIONS
             + report(
-                "2001:db8::1",
-                "2001:0DB8:0000:0000:0000:0000:0000:0001",
-                ("010DB80000", "0000", "0000000000000001"),
-                "fc00::",
-                "3ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-                "2000::",
-                "23ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
-                "Overflow",
+                short="2001:db8::1",
+                long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ids=("010DB80000", "0000", "0000000000000001"),
+                mask="fc00::",
+                wildcard="3ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                start="2000::",
+                end="23ff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+                hosts="Overflow",
             )
             + CLOSING,
         ),
@@ -340,14 +342,14 @@ def cases(module):
             session(b"2001:db8::1", b"$FFFFFFFF"),
             QUESTIONS
             + report(
-                "2001:db8::1",
-                "2001:0DB8:0000:0000:0000:0000:0000:0001",
-                ("010DB80000", "0000", "0000000000000001"),
-                "::",
-                ALL_ONES,
-                "::",
-                ALL_ONES,
-                "Overflow",
+                short="2001:db8::1",
+                long="2001:0DB8:0000:0000:0000:0000:0000:0001",
+                ids=("010DB80000", "0000", "0000000000000001"),
+                mask="::",
+                wildcard=ALL_ONES,
+                start="::",
+                end=ALL_ONES,
+                hosts="Overflow",
             )
             + CLOSING,
         ),

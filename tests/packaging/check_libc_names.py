@@ -11,6 +11,8 @@ import argparse
 import subprocess
 import sys
 
+from tests.harness import Results
+
 
 def defined_names(nm, path, dynamic=False):
     options = ["--defined-only", "--extern-only"] + (["-D"] if dynamic else [])
@@ -24,19 +26,13 @@ def main():
     parser.add_argument("--libc", required=True, help="the C library's shared object, whose names are its own")
     parser.add_argument("libraries", nargs="+")
     args = parser.parse_args()
+    checks = Results()
     libc = defined_names(args.nm, args.libc, dynamic=True)
-    if len(libc) < 1000:
-        print(f"FAIL {args.libc} defines only {len(libc)} names: not the C library")
-        print("0 passed, 1 failed")
-        return 1
-    failed = 0
+    checks.expect(f"{args.libc} is the C library", "" if len(libc) >= 1000 else f"it defines only {len(libc)} names")
     for library in args.libraries:
         taken = sorted(defined_names(args.nm, library) & libc)
-        if taken:
-            failed += 1
-            print(f"FAIL {library} defines the C library's {', '.join(taken)}")
-    print(f"{len(args.libraries) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+        checks.expect(library, f"defines the C library's {', '.join(taken)}" if taken else None)
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -15,6 +15,8 @@ import re
 import subprocess
 import sys
 
+from tests.harness import Results
+
 # Machines whose C library (Debian's, for the cross legs) has no static-pie
 # start-up: their static programs stay at a fixed address.
 NO_STATIC_PIE = {"ARM": "Debian's armhf C library has no static-pie start-up", "IBM S/390": "nor has s390x's"}
@@ -73,14 +75,10 @@ def main():
     parser.add_argument("--linked", choices=["static", "dynamic"], required=True)
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
-    failed = {}
+    checks = Results()
     for program in args.programs:
-        problems = problems_of(program, args.linked, args.readelf, args.objdump)
-        if problems:
-            failed[program] = problems
-            print(f"FAIL {program}: {'; '.join(problems)}")
-    print(f"{len(args.programs) - len(failed)} passed, {len(failed)} failed")
-    return 1 if failed else 0
+        checks.expect(program, problems_of(program, args.linked, args.readelf, args.objdump))
+    return checks.finish()
 
 
 if __name__ == "__main__":

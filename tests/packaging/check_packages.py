@@ -33,7 +33,7 @@ import zipfile
 
 from tests.e2e import morlet_cases, vantrel_cases
 from tests.e2e.e2e import check
-from tests.harness import command_for
+from tests.harness import Results, command_for
 from tests.packaging import check_linking, first_difference
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -51,17 +51,6 @@ PLAIN_INSTALL = [
     "share/man/man1/vantrel.1.gz",
 ]
 RPM_LICENCE = "/usr/share/licenses/subnet-calculators/LICENSE"
-
-
-class Checks:
-    def __init__(self):
-        self.passed, self.failures = 0, []
-
-    def expect(self, name, problem):
-        if problem:
-            self.failures.append(f"{name}: {problem}")
-        else:
-            self.passed += 1
 
 
 def packages_in(folder):
@@ -398,12 +387,9 @@ def main():
     if args.build_type != "Release":
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")
         return 77
-    checks = Checks()
+    checks = Results()
     {"linux": linux, "windows": windows, "web": web}[args.platform](checks, args.build, args, args.emulator)
-    for failure in checks.failures:
-        print("FAIL", failure)
-    print(f"{checks.passed} passed, {len(checks.failures)} failed")
-    return 1 if checks.failures else 0
+    return checks.finish()
 
 
 if __name__ == "__main__":
