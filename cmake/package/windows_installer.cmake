@@ -7,9 +7,9 @@
 if(NOT CPACK_GENERATOR STREQUAL "ZIP")
   return()
 endif()
-list(GET CPACK_INSTALLER_TOOLS 0 wixl)
-list(GET CPACK_INSTALLER_TOOLS 1 msibuild)
-list(GET CPACK_INSTALLER_TOOLS 2 faketime)
+set(wixl "${CPACK_INSTALLER_WIXL}")
+set(msibuild "${CPACK_INSTALLER_MSIBUILD}")
+set(faketime "${CPACK_INSTALLER_FAKETIME}")
 foreach(tool wixl msibuild faketime)
   if(NOT EXISTS "${${tool}}")
     message(FATAL_ERROR "${tool} not found, needed for the MSI installer: apt-get install wixl msitools faketime")
@@ -31,7 +31,14 @@ execute_process(COMMAND ${at_package_time} ${wixl} -a ${CPACK_INSTALLER_ARCH} -o
 execute_process(COMMAND ${at_package_time} ${msibuild} ${msi} -s "${CPACK_INSTALLER_TITLE}" "${CPACK_PACKAGE_VENDOR}"
                         "${CPACK_INSTALLER_PLATFORM};1033" "{${CPACK_INSTALLER_PACKAGE_CODE}}" COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${at_package_time} ${msibuild} ${msi} -i ${work}/Environment.idt COMMAND_ERROR_IS_FATAL ANY)
-foreach(action "RemoveEnvironmentStrings', 3300" "WriteEnvironmentStrings', 5200")
+# The places Windows Installer's suggested sequence gives the two standard
+# actions: RemoveEnvironmentStrings before RemoveFiles (3500),
+# WriteEnvironmentStrings after WriteRegistryValues (5000) and before
+# InstallFinalize (6600).
+set(remove_environment_sequence 3300)
+set(write_environment_sequence 5200)
+foreach(action "RemoveEnvironmentStrings', ${remove_environment_sequence}"
+               "WriteEnvironmentStrings', ${write_environment_sequence}")
   execute_process(COMMAND ${at_package_time} ${msibuild} ${msi} -q
                           "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('${action})"
                   COMMAND_ERROR_IS_FATAL ANY)
