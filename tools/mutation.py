@@ -35,7 +35,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ["common", "ipv4", "ipv6"]
-LEGS = ["release", "sanitize", "windows", "windows-x86", "arm64", "armhf", "s390x"]
+LEGS = ["release", "sanitize", "windows", "windows-x86", "arm64", "armhf", "s390x", "web"]
 # What each leg runs besides its tests: none of these can see a mutant.
 SKIPPED_TESTS = "packages|format|document_scripts"
 
