@@ -4,7 +4,7 @@
 # RELEASE_DATE (2026-12-22), RELEASE_RPM_DATE (Tue Dec 22 2026), RELEASE_YEAR
 # and RELEASE_EPOCH (seconds since 1970).
 # Calendar arithmetic in CMake, which has no date parser, so that the
-# programs build with CMake alone; tests/build/release_dates.py holds it to
+# programs build with CMake alone; tests/configure/release_dates.py holds it to
 # Python's calendar on dates from 1970 to 2400.
 function(release_date_of trailer)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
