@@ -52,9 +52,7 @@ def main():
         said = "did not finish; what it had detected is dropped" in again.stdout
         checks.expect("and says what it dropped", None if said else "no")
         compiler = cache_value(build, "CMAKE_CXX_COMPILER")
-        checks.expect(
-            "the compiler detected again", None if compiler == second else f"{compiler}, want {second}"
-        )
+        checks.expect("the compiler detected again", None if compiler == second else f"{compiler}, want {second}")
         kept = cache_value(build, "EXTRA_GIVEN") == "yes"
         checks.expect("what the command line gave is kept", None if kept else "no")
         checks.expect("no note is left", "a note is left" if os.path.exists(os.path.join(build, NOTE)) else None)
