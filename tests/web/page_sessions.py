@@ -54,11 +54,11 @@ def main():
         {"page": os.path.abspath(page), "sessions": list(sessions_of(program, page))}
         for program, page in zip(("vantrel", "morlet"), args.pages)
     ]
-    with tempfile.NamedTemporaryFile("w", suffix=".json") as spec:
-        json.dump({"chromium": args.chromium, "pages": pages}, spec)
-        spec.flush()
+    with tempfile.NamedTemporaryFile("w", suffix=".json") as plan:
+        json.dump({"chromium": args.chromium, "pages": pages}, plan)
+        plan.flush()
         script = os.path.join(WEB, "tests", "page_sessions.cjs")
-        return subprocess.run([args.node, script, spec.name], cwd=WEB, timeout=600).returncode
+        return subprocess.run([args.node, script, plan.name], cwd=WEB, timeout=600).returncode
 
 
 if __name__ == "__main__":

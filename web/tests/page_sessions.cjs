@@ -6,7 +6,7 @@
 // say its exit code. A paste of the same lines gives the same console; a
 // Backspace slip edits the line; Start again starts afresh.
 //
-// usage: node page_sessions.cjs SPEC.json, the spec written by tests/web/page_sessions.py.
+// usage: node page_sessions.cjs PLAN.json, the plan of pages and sessions that tests/web/page_sessions.py writes.
 
 const fs = require("fs");
 const os = require("os");
@@ -152,9 +152,9 @@ async function typedConsole(page, session) {
 }
 
 async function main() {
-  const spec = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
+  const plan = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
   const browser = await chromium.launch({
-    executablePath: spec.chromium,
+    executablePath: plan.chromium,
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
   });
   let passed = 0;
@@ -168,7 +168,7 @@ async function main() {
     console.log(`FAIL ${label}\n  ${problems.join("\n  ")}`);
   };
   try {
-    for (const { page, sessions } of spec.pages) await checkPage(browser, page, sessions, report);
+    for (const { page, sessions } of plan.pages) await checkPage(browser, page, sessions, report);
   } finally {
     await browser.close();
   }
