@@ -65,19 +65,25 @@
       return part;
     }
 
-    state.read = async function (capacity) {
-      if (state.pending.length === 0 && state.lines.length === 0) {
-        draw();
-        log.setAttribute("aria-busy", "false");
-        await new Promise((resolve) => {
-          state.waiting = resolve;
-        });
-        log.setAttribute("aria-busy", "true");
-      } else if (performance.now() - state.drawn > DRAW_EVERY_MS) {
-        draw();
-        await new Promise((resolve) => setTimeout(resolve, 0));
-      }
+    // Bytes of the lines given, or null when the program must wait first:
+    // for a line, or for the page to draw during a long run of lines.
+    state.take = function (capacity) {
+      const none = state.pending.length === 0 && state.lines.length === 0;
+      if (none || performance.now() - state.drawn > DRAW_EVERY_MS) return null;
       return take(capacity);
+    };
+
+    state.wait = async function () {
+      draw();
+      if (state.pending.length > 0 || state.lines.length > 0) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        return;
+      }
+      log.setAttribute("aria-busy", "false");
+      await new Promise((resolve) => {
+        state.waiting = resolve;
+      });
+      log.setAttribute("aria-busy", "true");
     };
 
     state.write = function (bytes) {
@@ -112,7 +118,8 @@
     log.setAttribute("aria-busy", "true");
     // eslint-disable-next-line no-undef -- defined by the program's script before this one
     createProgram({
-      consoleRead: run.read,
+      consoleTake: run.take,
+      consoleWait: run.wait,
       consoleWrite: run.write,
       consoleExit: run.exit,
       print: function () {},

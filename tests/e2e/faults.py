@@ -27,6 +27,10 @@ import tty
 from tests.harness import Results, add_program_arguments, command_for, masked
 
 TIMEOUT = 120
+# The answer-line limit reads a gigabyte 128 bytes at a time: under node on two
+# busy cores one run took over two minutes. A guard against a hang, not a time
+# the test asks for.
+LINE_LIMIT_TIMEOUT = 900
 SESSIONS = {
     "vantrel": b"fe80::1%4\r\n64 bits\r\nbye\r\n",
     "morlet": b"192.168.1.77\r\n255.255.255.255\r\nn\r\nyes\r\n10.0.0.1\r\n24\r\nno\r\n",
@@ -399,7 +403,7 @@ class Runner(Results):
         def run_with_answer_of(size):
             with tempfile.TemporaryFile() as source:
                 source.truncate(size)  # sparse: NUL bytes that take no disk
-                return subprocess.run(self.command, stdin=source, capture_output=True, timeout=TIMEOUT)
+                return subprocess.run(self.command, stdin=source, capture_output=True, timeout=LINE_LIMIT_TIMEOUT)
 
         sizes = {"2^29": 1 << 29, "2^30 - 1": (1 << 30) - 1, "2^30": 1 << 30}
         with concurrent.futures.ThreadPoolExecutor(max_workers=len(sizes)) as pool:

@@ -4,6 +4,7 @@
 // the same build. Errors come back as Windows codes, as on every platform.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -16,26 +17,34 @@ namespace {
 // The scripts are JavaScript, which clang-format would take apart as C++.
 // clang-format off
 
-// Up to capacity bytes of input; 0 at its end, or minus an errno value. The
-// page's lines come ended by CR LF already; under node, a LF alone becomes CR
-// LF on the way, as on Linux. Node cannot wait for a descriptor to be ready:
-// a non-blocking one without input yet is tried again after a pause that
-// doubles up to 50 ms, so that a long wait costs a few tries a second.
-EM_ASYNC_JS(int, WebReadInput, (std::uint8_t * buffer, std::uint32_t capacity), {
+// Up to capacity bytes of the input there is now; 0 at its end, minus EAGAIN
+// when there is none yet, or minus another errno value. The page's lines come
+// ended by CR LF already; under node, a LF alone becomes CR LF on the way, as
+// on Linux. Not asynchronous: a read that need not wait costs no unwinding
+// of the stack (a 2^30-byte answer is 8 million reads).
+EM_JS(int, WebReadAvailable, (std::uint8_t * buffer, std::uint32_t capacity), {
   if (!ENVIRONMENT_IS_NODE) {
-    const bytes = await Module["consoleRead"](capacity);
+    const bytes = Module["consoleTake"](capacity);
+    if (bytes === null) return -ERRNO_CODES.EAGAIN;
     HEAPU8.set(bytes, buffer);
     return bytes.length;
   }
-  const fs = require("fs");
-  for (let pause = 1;; pause = Math.min(2 * pause, 50)) {
-    try {
-      return fs.readSync(0, HEAPU8, buffer, capacity, null);
-    } catch (error) {
-      if (error.code !== "EAGAIN") return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
-      await new Promise((resolve) => setTimeout(resolve, pause));
-    }
+  try {
+    return require("fs").readSync(0, HEAPU8, buffer, capacity, null);
+  } catch (error) {
+    return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
   }
+});
+
+// Waits for input without blocking the page or node's event loop: in a page
+// until the user gives a line (or the page has drawn what came before);
+// under node, which cannot wait for a descriptor to be ready, for the pause.
+EM_ASYNC_JS(void, WebWaitForInput, (int pause), {
+  if (!ENVIRONMENT_IS_NODE) {
+    await Module["consoleWait"]();
+    return;
+  }
+  await new Promise((resolve) => setTimeout(resolve, pause));
 });
 
 // Some of the bytes written, or minus an errno value. Under node a full
@@ -116,11 +125,16 @@ OutputKind QueryOutputKind(SystemHandle) {
 
 void CloseSystemHandle(SystemHandle) {}
 
+// A non-blocking descriptor without input yet is tried again after a pause
+// that doubles up to 50 ms, so that a long wait costs a few tries a second.
 TransferResult ReadBytes(SystemHandle, std::uint8_t* buffer, std::uint32_t capacity) {
   const auto readInput = [](std::uint8_t* bytes, std::uint32_t most) -> TransferResult {
-    const int got = WebReadInput(bytes, most);
-    if (got < 0) return {0, WindowsErrorCode(-got)};
-    return {static_cast<std::uint32_t>(got), 0};
+    for (int pause = 1;; pause = std::min(2 * pause, 50)) {
+      const int got = WebReadAvailable(bytes, most);
+      if (got >= 0) return {static_cast<std::uint32_t>(got), 0};
+      if (got != -EAGAIN) return {0, WindowsErrorCode(-got)};
+      WebWaitForInput(pause);
+    }
   };
   return ReadWithWindowsLineEnds(gPendingInput, readInput, buffer, capacity);
 }
