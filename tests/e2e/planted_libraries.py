@@ -22,6 +22,7 @@ import tempfile
 from tests.e2e import morlet_cases, morlet_startup_cases, vantrel_cases
 from tests.e2e.e2e import check
 from tests.harness import Results, add_program_arguments
+from tests.packaging.check_linking import imported_dlls
 
 # Loaded from the system's own list whatever lies beside a program (ntdll is always the system's).
 KNOWN_DLLS = {
@@ -34,11 +35,6 @@ SESSIONS = {
     "morlet": (morlet_cases, "several passes"),
 }
 MARKER = b"planted library loaded"
-
-
-def imported_dlls(objdump, executable):
-    dump = subprocess.run([objdump, "-p", executable], capture_output=True, text=True, check=True).stdout
-    return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
 
 
 def set_overrides(emulator, program_name, overrides):

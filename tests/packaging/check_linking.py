@@ -61,6 +61,12 @@ def pe_problems(objdump, program):
     return [f"not {name}" for name, present in wanted.items() if not present]
 
 
+def imported_dlls(objdump, executable):
+    """The DLLs a Windows program imports when it is loaded (not those it loads later), in lower case."""
+    dump = tool_output(objdump, "-p", executable)
+    return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
+
+
 def problems_of(program, linked, readelf=None, objdump=None):
     """What a program lacks; Windows programs are read with objdump, others with readelf."""
     with open(program, "rb") as image:

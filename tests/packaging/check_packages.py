@@ -264,11 +264,6 @@ def linux(checks, build, configured, emulator):
     reproducible(checks, configured, packages)
 
 
-def imported_dlls(objdump, executable):
-    dump = subprocess.run([objdump, "-p", executable], capture_output=True, text=True, check=True).stdout
-    return {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
-
-
 def zip_package(checks, archive, emulator, tools):
     """Unpacked: its four files, CR LF texts, Windows's own DLLs only, version information, the sessions."""
     with tempfile.TemporaryDirectory() as root:
@@ -285,7 +280,7 @@ def zip_package(checks, archive, emulator, tools):
             )
         for program, description in (("vantrel", "IPv6 subnet calculator"), ("morlet", "IPv4 subnet calculator")):
             executable = os.path.join(top, f"{program}.exe")
-            extra = imported_dlls(tools.objdump, executable) - WINDOWS_DLLS
+            extra = check_linking.imported_dlls(tools.objdump, executable) - WINDOWS_DLLS
             checks.expect(f"{program}.exe imports only Windows DLLs", ", ".join(sorted(extra)))
             with open(executable, "rb") as image:
                 data = image.read()
