@@ -8,6 +8,7 @@ The scripts are run as modules from the top of the source tree, for example
 python3 -m tests.e2e.faults vantrel --program build/release/ipv6/vantrel.
 """
 
+import os
 import re
 import subprocess
 import tempfile
@@ -23,6 +24,12 @@ def masked(output):
 def command_for(program, emulator=""):
     """The command that runs a program of the build, through its emulator when it has one."""
     return ([emulator] if emulator else []) + [program]
+
+
+def wine_path(path):
+    """A path of this system as Wine's programs take it: on drive Z:, the root of this system, with backslashes
+    (with slashes it would read as options)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def add_program_arguments(parser):

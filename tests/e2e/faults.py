@@ -312,7 +312,7 @@ class Runner(Results):
             output = out.read()
         self.expect_run("file size limit a byte under the output", 1, done.stderr, done.returncode, output, want[:-1])
 
-    def waiting_for_input(self, prefix, preexec_fn=None, environment=None, waiting=None):
+    def waiting_for_input(self, prefix, waiting, preexec_fn=None, environment=None):
         """Standard input an empty non-blocking pipe whose answers come once waiting(child) returns: the program
         is waiting for them; (output, stderr, exit code)."""
         in_read, in_write = os.pipe()
@@ -341,7 +341,7 @@ class Runner(Results):
         with tempfile.NamedTemporaryFile() as trace:
             inject = injecting("poll,ppoll", "error=EINTR:when=1", trace.name)
             interrupted = lambda child: wait_for_trace(trace.name, rb"EINTR.*INJECTED", child)  # noqa: E731
-            output, stderr, code = self.waiting_for_input(inject, environment=NO_LEAK_CHECK, waiting=interrupted)
+            output, stderr, code = self.waiting_for_input(inject, interrupted, environment=NO_LEAK_CHECK)
         self.expect_run(name, 0, stderr, code, output, self.normal_output(SESSIONS[self.kind]))
 
     def failing_wait(self):
@@ -352,7 +352,7 @@ class Runner(Results):
             resource.setrlimit(resource.RLIMIT_NOFILE, (0, 0))
 
         # Its wait fails at once, and it ends without any input.
-        output, stderr, code = self.waiting_for_input([], preexec_fn=no_descriptors, waiting=lambda child: child.wait())
+        output, stderr, code = self.waiting_for_input([], lambda child: child.wait(), preexec_fn=no_descriptors)
         self.expect_run(
             name, 1, stderr, code, output, FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 87.")
         )
@@ -362,7 +362,7 @@ class Runner(Results):
         mount = 'mount -t tmpfs none /proc && exec "$@"'
         prefix = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mount, "sh"]
         if subprocess.run(prefix + ["true"], capture_output=True).returncode != 0:
-            self.skipped.append(("no /proc", "this system allows no user and mount namespace"))
+            self.skip("no /proc", "this system allows no user and mount namespace")
             return
         self.failure_report_run("no /proc", prefix + self.command)
         # Started by its bare name from its own folder, the path the kernel hands on has no '/' at all. Python

@@ -21,7 +21,7 @@ import tempfile
 
 from tests.e2e import morlet_cases, morlet_startup_cases, vantrel_cases
 from tests.e2e.e2e import check
-from tests.harness import Results, add_program_arguments
+from tests.harness import Results, add_program_arguments, wine_path
 from tests.packaging.check_linking import imported_dlls
 
 # Loaded from the system's own list whatever lies beside a program (ntdll is always the system's).
@@ -71,8 +71,7 @@ def main():
     names = (imported_dlls(args.objdump, args.program) - KNOWN_DLLS) | ALWAYS_PLANTED
     results = {}
     # The planted DLL does what it should wherever it is loaded, so that a clean session means it was not.
-    # Wine's drive Z: is the root of this system.
-    planted = "Z:" + os.path.abspath(args.planted).replace("/", "\\")
+    planted = wine_path(args.planted)
     loaded = subprocess.run([args.emulator, "rundll32", planted + ",PlantedEntry"], capture_output=True)
     results["the planted DLL, when loaded, says so"] = (
         None if MARKER in loaded.stdout and loaded.returncode == 86 else f"{loaded.returncode} {loaded.stdout!r}"

@@ -33,7 +33,7 @@ import zipfile
 
 from tests.e2e import morlet_cases, vantrel_cases
 from tests.e2e.e2e import check
-from tests.harness import Results, command_for
+from tests.harness import Results, command_for, wine_path
 from tests.packaging import check_linking, first_difference
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -315,8 +315,7 @@ def msi_package(checks, msi, emulator, tools):
         try:
             subprocess.run([emulator, "--prepare"], check=True)
             folder = os.path.join(prefix, "drive_c", "Program Files", "subnet-calculators")
-            # Wine's drive Z: is the root of this system; a path with slashes would read as options.
-            windows_path = "Z:" + os.path.abspath(msi).replace("/", "\\")
+            windows_path = wine_path(msi)
             install = subprocess.run([emulator, "msiexec", "/i", windows_path, "/qn"], capture_output=True)
             checks.expect("MSI installs", f"exit code {install.returncode}" if install.returncode else "")
             installed = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
