@@ -47,22 +47,24 @@ EM_ASYNC_JS(void, WebWaitForInput, (int pause), {
   await new Promise((resolve) => setTimeout(resolve, pause));
 });
 
-// Some of the bytes written, or minus an errno value. Under node a full
-// non-blocking descriptor is tried again as input is; the page takes everything.
+// Some of the bytes written; minus EAGAIN when a non-blocking descriptor
+// under node is full, or minus another errno value. The page takes everything.
 EM_JS(int, WebWriteOutput, (const std::uint8_t* bytes, std::uint32_t count), {
   if (!ENVIRONMENT_IS_NODE) {
     Module["consoleWrite"](HEAPU8.slice(bytes, bytes + count));
     return count;
   }
-  const fs = require("fs");
-  for (let pause = 1;; pause = Math.min(2 * pause, 50)) {
-    try {
-      return fs.writeSync(1, HEAPU8, bytes, count);
-    } catch (error) {
-      if (error.code !== "EAGAIN") return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
-      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, pause);
-    }
+  try {
+    return require("fs").writeSync(1, HEAPU8, bytes, count);
+  } catch (error) {
+    return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
   }
+});
+
+// A pause of that many milliseconds that keeps the program where it is: a
+// write is not asynchronous, and node lets its main thread wait so.
+EM_JS(void, WebPause, (int milliseconds), {
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
 });
 
 // 0 for a console (the page, a terminal), 1 for a file or a pipe, 2 for anything else.
@@ -107,6 +109,12 @@ EM_ASYNC_JS(void, WebShowEnd, (int code), {
 
 PendingInput gPendingInput;
 
+// Node cannot wait for a descriptor to be ready: one that is not is tried
+// again after a pause that doubles up to 50 ms, so that a long wait costs a
+// few tries a second.
+constexpr int kFirstPause = 1;
+int NextPause(int pause) { return std::min(2 * pause, 50); }
+
 }  // namespace
 
 namespace platform {
@@ -125,11 +133,9 @@ OutputKind QueryOutputKind(SystemHandle) {
 
 void CloseSystemHandle(SystemHandle) {}
 
-// A non-blocking descriptor without input yet is tried again after a pause
-// that doubles up to 50 ms, so that a long wait costs a few tries a second.
 TransferResult ReadBytes(SystemHandle, std::uint8_t* buffer, std::uint32_t capacity) {
   const auto readInput = [](std::uint8_t* bytes, std::uint32_t most) -> TransferResult {
-    for (int pause = 1;; pause = std::min(2 * pause, 50)) {
+    for (int pause = kFirstPause;; pause = NextPause(pause)) {
       const int got = WebReadAvailable(bytes, most);
       if (got >= 0) return {static_cast<std::uint32_t>(got), 0};
       if (got != -EAGAIN) return {0, WindowsErrorCode(-got)};
@@ -141,11 +147,18 @@ TransferResult ReadBytes(SystemHandle, std::uint8_t* buffer, std::uint32_t capac
 
 TransferResult WriteBytes(SystemHandle, const std::uint8_t* bytes, std::uint32_t count) {
   std::uint32_t done = 0;
+  int pause = kFirstPause;
   while (done < count) {
     const int put = WebWriteOutput(bytes + done, count - done);
     if (put == 0) return {done, windows_error::kWriteFault};
+    if (put == -EAGAIN) {
+      WebPause(pause);
+      pause = NextPause(pause);
+      continue;
+    }
     if (put < 0) return {done, WindowsErrorCode(-put)};
     done += static_cast<std::uint32_t>(put);
+    pause = kFirstPause;
   }
   return {done, 0};
 }
