@@ -16,9 +16,9 @@ void WriteAddressLine(std::string_view label, const char* text) {
 
 }  // namespace
 
-void MakeWildcardMaskText(const char* textOfWildcard, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]) {
-  if (std::strchr(textOfWildcard, '.') == nullptr) {
-    std::memcpy(text, textOfWildcard, std::strlen(textOfWildcard) + 1);
+void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]) {
+  if (std::strchr(wildcardText, '.') == nullptr) {
+    std::memcpy(text, wildcardText, std::strlen(wildcardText) + 1);
     return;
   }
   const Ipv6LongText longText = FormatIpv6Long(wildcard);
@@ -32,14 +32,14 @@ void MakeWildcardMaskText(const char* textOfWildcard, const Ipv6Address& wildcar
 // addresses are each converted just before their lines, 15 and 16; the count
 // makes line 17.
 void PrintIpv6RangeReport(Ipv6RunValues& run) {
-  ConvertIpv6ToText(run, run.Wildcard, run.textOfWildcard);
-  WriteAddressLine("Subnet Mask: ", run.textOfMask);
-  MakeWildcardMaskText(run.textOfWildcard, run.Wildcard, run.WildcardMaskText);
+  ConvertIpv6ToText(run, run.Wildcard, run.wildcardText);
+  WriteAddressLine("Subnet Mask: ", run.maskText);
+  MakeWildcardMaskText(run.wildcardText, run.Wildcard, run.WildcardMaskText);
   WriteAddressLine("Wildcard Mask: ", run.WildcardMaskText);
-  ConvertIpv6ToText(run, run.StartAddress, run.textOfStartAddress);
-  WriteAddressLine("Starting Address: ", run.textOfStartAddress);
-  ConvertIpv6ToText(run, run.EndAddress, run.textOfEndAddress);
-  WriteAddressLine("Ending Address: ", run.textOfEndAddress);
+  ConvertIpv6ToText(run, run.StartAddress, run.startingAddressText);
+  WriteAddressLine("Starting Address: ", run.startingAddressText);
+  ConvertIpv6ToText(run, run.EndAddress, run.endingAddressText);
+  WriteAddressLine("Ending Address: ", run.endingAddressText);
   run.HostCount = Ipv6HostCount(run.Wildcard);
   if (run.HostCount < 0) {
     WriteLine("Max. Hosts: Overflow");

@@ -4,7 +4,7 @@
 #include "ipv6_run_values.h"
 
 // The wildcard's text, or its long form when the platform wrote a dotted tail.
-void MakeWildcardMaskText(const char* textOfWildcard, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]);
+void MakeWildcardMaskText(const char* wildcardText, const Ipv6Address& wildcard, char (&text)[kIpv6TextSize]);
 
 // Makes the three texts, the wildcard line's text and the host count, and
 // writes the five lines.

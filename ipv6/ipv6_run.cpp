@@ -15,11 +15,6 @@ Ipv6RunValues gRun;
 
 }  // namespace
 
-void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&text)[kIpv6TextSize]) {
-  run.TextLength = kIpv6TextSize;
-  RtlIpv6AddressToStringExA(&address, 0, 0, text, &run.TextLength);
-}
-
 void PrepareIpv6Report(Ipv6RunValues& run, std::int32_t prefixLength) {
   // R4: the mask, before the address text is parsed.
   run.Mask = Ipv6PrefixMask(prefixLength);
@@ -31,8 +26,8 @@ void PrepareIpv6Report(Ipv6RunValues& run, std::int32_t prefixLength) {
   run.StartAddress = range.StartAddress;
   run.EndAddress = range.EndAddress;
   // R7: the mask's text, then the address's.
-  ConvertIpv6ToText(run, run.Mask, run.textOfMask);
-  ConvertIpv6ToText(run, run.Address, run.textOfAddress);
+  ConvertIpv6ToText(run, run.Mask, run.maskText);
+  ConvertIpv6ToText(run, run.Address, run.shortAddressText);
 }
 
 void RunVantrel() {

@@ -21,6 +21,11 @@ Ipv6LongText FormatIpv6Long(const Ipv6Address& a) {
   return text;
 }
 
+void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&text)[kIpv6TextSize]) {
+  run.TextLength = kIpv6TextSize;
+  RtlIpv6AddressToStringExA(&address, 0, 0, text, &run.TextLength);
+}
+
 std::size_t FormatIpv6LiteralName(const char* shortText, char (&name)[kLiteralNameSize]) {
   std::size_t length = 0;
   for (; shortText[length] != '\0' && length < kIpv6TextSize - 1; ++length) {
@@ -38,7 +43,7 @@ std::uint16_t PortNumber(std::uint16_t networkOrderPort) {
 
 void PrintIpv6TextForms(const Ipv6RunValues& run) {
   WriteText("IPv6 Address(short): ");
-  WriteText(run.textOfAddress);
+  WriteText(run.shortAddressText);
   EndLine();
   WriteText("IPv6 Address(long): ");
   WriteText(AsText(FormatIpv6Long(run.Address)));
@@ -51,6 +56,6 @@ void PrintIpv6TextForms(const Ipv6RunValues& run) {
   EndLine();
   WriteText("Microsoft Address: ");
   char name[kLiteralNameSize];
-  WriteText({name, FormatIpv6LiteralName(run.textOfAddress, name)});
+  WriteText({name, FormatIpv6LiteralName(run.shortAddressText, name)});
   EndLine();
 }

@@ -27,6 +27,9 @@ HexDigits HexByte(std::uint8_t b);
 Ipv6LongText FormatIpv6Long(const Ipv6Address& a);
 // Every colon becomes a hyphen-minus, then the literal-name suffix; its length.
 std::size_t FormatIpv6LiteralName(const char* shortText, char (&name)[kLiteralNameSize]);
+// An address's bare text (no scope, no port) in one of a run's working texts,
+// TextLength set to the buffer's size just before, the result not looked at.
+void ConvertIpv6ToText(Ipv6RunValues& run, const Ipv6Address& address, char (&text)[kIpv6TextSize]);
 // The port number of a port held in network byte order.
 std::uint16_t PortNumber(std::uint16_t networkOrderPort);
 

@@ -114,7 +114,9 @@ void EndInput() {
   gInput.count = gInput.position;
 }
 
-bool HasInput() {
+// Makes the next input byte ready at the position, refilling the buffer when
+// it is used up; a Ctrl+Z there ends the input for good. False at the end.
+bool FetchInputByte() {
   if (gInput.position == gInput.count && !RefillInput()) return false;
   if (gInput.buffer[gInput.position] != kEndOfInputByte) return true;
   EndInput();
@@ -122,7 +124,7 @@ bool HasInput() {
 }
 
 // Negative at the end of the input.
-int PeekByte() { return HasInput() ? gInput.buffer[gInput.position] : -1; }
+int PeekByte() { return FetchInputByte() ? gInput.buffer[gInput.position] : -1; }
 
 void SkipLineFeedOfLastLineEnd() {
   if (!gInput.lineFeedMayFollow) return;
@@ -133,7 +135,7 @@ void SkipLineFeedOfLastLineEnd() {
 // Consumes the bytes up to a CR or the end, keeping them in the line buffer
 // when asked; the CR is consumed, its LF later.
 void CollectUntilLineEnd(bool keep) {
-  while (HasInput()) {
+  while (FetchInputByte()) {
     const std::uint8_t* start = gInput.buffer + gInput.position;
     const std::uint8_t* end = gInput.buffer + gInput.count;
     const std::uint8_t* stop =
@@ -286,7 +288,9 @@ std::int32_t PromptForInteger(std::string_view prompt) {
 }
 
 // Not inlined, here and in the two report functions below: the failure
-// report's place is the return address into their caller.
+// report's place is the return address into their caller. The name is the
+// defined one although the check ends the program: it returns only when no
+// error is pending.
 [[gnu::noinline]] void CheckConsole() {
   if (gPendingError == 0) return;
   const std::uint32_t code = gPendingError;

@@ -6,6 +6,11 @@
 // of another kind. The report's place is the return address into their
 // caller, the console operation, so that it names where in the layer the
 // failure arose.
+//
+// ReportFailure is the layer's defined way to report a failure of the
+// program's own work. Neither program has such a failure to report, so only
+// the tests call it; it ships in both programs all the same, so that a report
+// of that kind is the layer's, never a program's own.
 
 #include <string_view>
 

@@ -36,6 +36,16 @@ TEST(FormatIpv6LiteralName, EveryColonBecomesAHyphen) {
   EXPECT_EQ(LiteralName("FE80::A"), "FE80--A.ipv6-literal.net");
 }
 
+// TextLength is set to the buffer's size before each conversion, whatever the
+// one before left in it: a short text leaves its own length there.
+TEST(ConvertIpv6ToText, TakesTheWholeBufferWhateverTextLengthHeld) {
+  Ipv6RunValues run{};
+  ConvertIpv6ToText(run, ParseIpv6("::1"), run.maskText);
+  EXPECT_STREQ(run.maskText, "::1");
+  ConvertIpv6ToText(run, ParseIpv6("2001:db8:85a3::8a2e:370:7334"), run.shortAddressText);
+  EXPECT_STREQ(run.shortAddressText, "2001:db8:85a3::8a2e:370:7334");
+}
+
 TEST(PortNumber, ReadsNetworkByteOrder) {
   const std::uint8_t bytes[2] = {0x1F, 0x90};
   std::uint16_t port = 0;
@@ -46,7 +56,7 @@ TEST(PortNumber, ReadsNetworkByteOrder) {
 TEST(PrintIpv6TextForms, FiveLinesWithScopeAndPortOnTheirOwnLines) {
   Ipv6RunValues run{};
   run.Address = ParseIpv6("fe80::1");
-  std::strcpy(run.textOfAddress, "fe80::1");
+  std::strcpy(run.shortAddressText, "fe80::1");
   run.ScopeId = 4294967295u;
   const std::uint8_t port[2] = {0xFF, 0xFF};
   std::memcpy(&run.Port, port, 2);
