@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "ipv4_text.h"
+#include "wsa_error_codes.h"
 
 namespace {
 
-constexpr int kErrorVersionNotSupported = 10092;  // WSAVERNOTSUPPORTED
-constexpr int kErrorFault = 10014;                // WSAEFAULT
 constexpr int kSocketError = -1;
 constexpr std::uint16_t kHighestVersion = 0x0202;  // 2.2
 constexpr std::uint16_t kVersionOneMaxSockets = 32767;
@@ -34,7 +33,7 @@ std::uint16_t GrantedVersion(std::uint16_t requested) {
 // vendor pointer and every other byte left as they were.
 extern "C" int ADDRESS_TEXT_CALL WSAStartup(std::uint16_t versionRequested, WsaData* record) {
   const bool refused = (versionRequested & 0xFF) == 0;
-  if (record == nullptr) return refused ? kErrorVersionNotSupported : kErrorFault;
+  if (record == nullptr) return refused ? wsa_error::kVersionNotSupported : wsa_error::kFault;
   record->wVersion = refused ? kHighestVersion : GrantedVersion(versionRequested);
   record->wHighVersion = kHighestVersion;
   // Limits that only a version 1 caller is given.
@@ -43,7 +42,7 @@ extern "C" int ADDRESS_TEXT_CALL WSAStartup(std::uint16_t versionRequested, WsaD
   record->iMaxUdpDg = versionOne ? kVersionOneMaxUdpDatagram : 0;
   std::memcpy(record->szDescription, kDescription, sizeof kDescription);
   std::memcpy(record->szSystemStatus, kSystemStatus, sizeof kSystemStatus);
-  if (refused) return kErrorVersionNotSupported;
+  if (refused) return wsa_error::kVersionNotSupported;
   ++gStartups;
   return 0;
 }

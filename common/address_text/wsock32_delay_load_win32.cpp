@@ -1,8 +1,10 @@
 // Where wsock32 comes from. It is no KnownDLL, so a copy planted beside the
-// program or in the current folder would be found before the system's and run
-// inside it. The program imports wsock32 delay-loaded, and the loader's hooks
-// below keep that load to the system folder; the four functions are still
-// called under their names, in their order.
+// program would be found before the system's and run inside it; one in the
+// current folder comes after the system folder while safe DLL search is on
+// (the default), before it when a machine turns that off. The program
+// imports wsock32 delay-loaded, and the loader's hooks below keep that load
+// to the system folder; the four functions are still called under their
+// names, in their order.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <delayimp.h>
@@ -10,15 +12,14 @@
 #include <cstring>
 
 #include "ipv4_text.h"
+#include "wsa_error_codes.h"
 
 namespace {
-
-constexpr int kErrorSystemNotReady = 10091;  // WSASYSNOTREADY
 
 // The first call into wsock32 is always the sockets start-up; when the
 // library cannot be had, that start-up fails, and the program ends as it
 // does for any failed start-up.
-int ADDRESS_TEXT_CALL StartupWithoutLibrary(std::uint16_t, WsaData*) { return kErrorSystemNotReady; }
+int ADDRESS_TEXT_CALL StartupWithoutLibrary(std::uint16_t, WsaData*) { return wsa_error::kSystemNotReady; }
 static_assert(std::is_same_v<decltype(&StartupWithoutLibrary), decltype(&WSAStartup)>);
 
 FARPROC WINAPI NoteDelayLoad(unsigned notice, PDelayLoadInfo) {

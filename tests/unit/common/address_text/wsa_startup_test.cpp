@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "ipv4_text.h"
+#include "wsa_error_codes.h"
 
 namespace {
+
+constexpr int kRefused = wsa_error::kVersionNotSupported;
 
 // Version words have the major version in the low byte. As wsock32 does, a
 // 1.x request is granted at most 1.1, a later one at most 2.2; a refused one
@@ -19,7 +22,7 @@ struct StartupRow {
 };
 
 constexpr StartupRow kStartupRows[] = {
-    {0x0000, 10092, 0x0202, 0, 0},     {0x0100, 10092, 0x0202, 0, 0},     {0xFF00, 10092, 0x0202, 0, 0},
+    {0x0000, kRefused, 0x0202, 0, 0},  {0x0100, kRefused, 0x0202, 0, 0},  {0xFF00, kRefused, 0x0202, 0, 0},
     {0x0001, 0, 0x0001, 32767, 65467}, {0x0101, 0, 0x0101, 32767, 65467}, {0x0201, 0, 0x0101, 32767, 65467},
     {0xFF01, 0, 0x0101, 32767, 65467}, {0x0002, 0, 0x0002, 0, 0},         {0x0102, 0, 0x0102, 0, 0},
     {0x0202, 0, 0x0202, 0, 0},         {0x0302, 0, 0x0202, 0, 0},         {0x0003, 0, 0x0202, 0, 0},
@@ -57,7 +60,7 @@ TEST(WsaStartup, WritesTheRecordAsWsock32Does) {
 // Without a record, the version is judged first.
 TEST(WsaStartup, WithoutARecord) {
   for (const StartupRow& row : kStartupRows) {
-    EXPECT_EQ(WSAStartup(row.requested, nullptr), row.status == 0 ? 10014 : 10092) << row.requested;  // WSAEFAULT
+    EXPECT_EQ(WSAStartup(row.requested, nullptr), row.status == 0 ? wsa_error::kFault : kRefused) << row.requested;
   }
   EXPECT_EQ(WSACleanup(), -1);
 }
