@@ -14,16 +14,15 @@ import os
 import pty
 import re
 import resource
-import select
 import shutil
 import signal
 import socket
 import subprocess
 import sys
 import tempfile
-import time
 import tty
 
+from tests.e2e.tracing import NotMet, Trace, blocked_reading, refused_reading
 from tests.harness import Results, add_program_arguments, command_for, masked
 
 TIMEOUT = 120
@@ -47,23 +46,22 @@ FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Addres
 AFTER_A_LOST_BLOCK = {"vantrel": b"", "morlet": b".0.0.0"}
 # LeakSanitizer cannot run under a tracer; the other fault runs check for leaks.
 NO_LEAK_CHECK = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+FILLER = b"#" * 100
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
 
-def injecting(calls, injection, trace="/dev/null"):
-    """strace, tracing the given system calls into a file, making them fail as the injection says."""
-    return ["strace", "-f", "-qq", "-o", trace, "-e", f"trace={calls}", "-e", f"inject={calls}:{injection}"]
+REFUSED_WRITE = rb"write\(1<[^\n]* = -1 EAGAIN"
+# The program waits for room in its output: in a poll that has not returned, or (under node, which pauses
+# without one) just refused.
+WAITING_FOR_ROOM = rb"(p?poll\(\[\{fd=1<[^>]*>, events=POLLOUT\}\], 1, [^\n]*|write\(1<[^\n]* = -1 EAGAIN[^\n]*\n)\Z"
+WRITE = rb'write\(1<[^>]*>, "(?:[^"\\]|\\.)*"(?:\.\.\.)?, (\d+)\) = (\d+)\n'
 
 
-def wait_for_trace(trace, pattern, child, timeout=30.0):
-    """Until strace's trace file shows the pattern (the program has got that far), or the program has ended;
-    so that what is done next meets the program where the run means it to."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and child.poll() is None:
-        with open(trace, "rb") as lines:
-            if re.search(pattern, lines.read()):
-                return
-        time.sleep(0.01)
+def short_writes(trace):
+    """How many writes to standard output took some bytes but not all."""
+    return sum(
+        1 for text in trace.texts().values() for asked, taken in re.findall(WRITE, text) if 0 < int(taken) < int(asked)
+    )
 
 
 def report_of(module, message, kind=b"EInOutError"):
@@ -181,32 +179,32 @@ class Runner(Results):
             self.expect_run(name, 0, done.stderr, done.returncode)
 
     def nonblocking(self):
-        """Standard input and output inherited non-blocking: the program must wait for them, not spin."""
+        """Standard input and output inherited non-blocking: the program must wait for them, not spin. Its input
+        runs out and is refused; morlet's output, which nobody reads at first, fills the pipe and is refused."""
         first, rest = NONBLOCKING_PARTS[self.kind]
         want = subprocess.run(self.command, input=first + rest, capture_output=True, timeout=TIMEOUT).stdout
         in_read, in_write = os.pipe()
         out_read, out_write = os.pipe()
         os.set_blocking(in_read, False)
         os.set_blocking(out_write, False)
-        with tempfile.NamedTemporaryFile() as trace:
-            tracer = ["strace", "-qq", "-e", "trace=read,write", "-o", trace.name] if shutil.which("strace") else []
+        with Trace("read,write") as trace:
             child = subprocess.Popen(
-                tracer + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, env=NO_LEAK_CHECK
+                trace.prefix + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, env=NO_LEAK_CHECK
             )
+            refused_input = refused_reading(in_read)
             os.close(in_read)
             os.close(out_write)
             os.write(in_write, first)
-            if tracer:  # the program has run out of input and must wait for more
-                wait_for_trace(trace.name, rb"read\(0, .*EAGAIN", child)
+            trace.wait_for(refused_input, child, "a read refused for want of input")
             os.write(in_write, rest)
             os.close(in_write)
-            if tracer and self.kind == "morlet":  # nobody reads: its output fills the pipe and it must wait
-                wait_for_trace(trace.name, rb"write\(1, .*EAGAIN", child)
+            if self.kind == "morlet":
+                trace.wait_for(REFUSED_WRITE, child, "a write refused for want of room")
             with os.fdopen(out_read, "rb") as out:
                 output = out.read()
             stderr = child.stderr.read()
             child.wait(timeout=TIMEOUT)
-            refusals = trace.read().count(b"EAGAIN") if tracer else 0
+            refusals = trace.count(refused_input) + trace.count(REFUSED_WRITE)
         name = "standard input and output non-blocking"
         if refusals > MOST_REFUSALS:
             self.expect(name, f"{refusals} reads or writes refused: the program spins instead of waiting")
@@ -214,10 +212,14 @@ class Runner(Results):
         self.expect_run(name, 0, stderr, child.returncode, output, want)
 
     def interrupt(self):
-        child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        time.sleep(0.3)  # let it reach the first read; the outcome is the same if it has not
-        child.send_signal(signal.SIGINT)
-        out, err = child.communicate(timeout=TIMEOUT)
+        """Ctrl+C while the program waits for its first answer."""
+        with Trace("read") as trace:
+            child = subprocess.Popen(
+                trace.prefix + self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+            )
+            waiting = trace.wait_for(blocked_reading(child.stdin.fileno()), child, "the wait for the first answer")
+            os.kill(waiting, signal.SIGINT)
+            out, err = child.communicate(timeout=TIMEOUT)
         self.expect_run("Ctrl+C ends at once without a report", -signal.SIGINT, err, child.returncode, out, b"")
 
     def normal_output(self, data):
@@ -232,46 +234,93 @@ class Runner(Results):
             ("a write that takes no byte", "retval=0:when=1", want_once),
             ("no write that takes a byte", "retval=0", b""),
         ]:
-            done = subprocess.run(
-                injecting("write", injection) + self.command,
-                input=SESSIONS[self.kind],
-                capture_output=True,
-                timeout=20,
-                env=NO_LEAK_CHECK,
-            )
+            with Trace("write", injection) as trace:
+                done = subprocess.run(
+                    trace.prefix + self.command,
+                    input=SESSIONS[self.kind],
+                    capture_output=True,
+                    timeout=20,
+                    env=NO_LEAK_CHECK,
+                )
+                met = trace.count(rb"write\(1<[^\n]* = 0 \(INJECTED\)")
+            if not met:
+                self.expect(name, "no write to standard output was made to take no byte")
+                continue
             self.expect_run(name, 1, done.stderr, done.returncode, done.stdout, want)
 
-    def short_writes_to_a_terminal(self):
-        """A raw, non-blocking terminal that is read slowly takes only part of some writes."""
+    def filled_before_the_program(self, output):
+        """Fills the non-blocking output with FILLER before the program starts, so that its first write meets no
+        room; how many bytes it took."""
+        taken = 0
+        while True:
+            try:
+                put = os.write(output, FILLER[:100])
+            except BlockingIOError:
+                return taken
+            taken += put
+            if put < 100:
+                return taken
+
+    def read_slowly(self, trace, child, read):
+        """Reads the program's output a little at a time, and only while the program waits for room, so that
+        its writes meet a full output again and again; then the rest once it has ended."""
+        output = b""
+        while child.poll() is None:
+            try:
+                trace.wait_for(WAITING_FOR_ROOM, child, "the program waiting for room", tail=4096)
+            except NotMet:
+                break  # it has ended
+            output += read(100)
+        child.wait(timeout=TIMEOUT)
+        while chunk := read(65536):
+            output += chunk
+        return output
+
+    def writes_to_a_slow_reader(self, name, output, read, close, met):
+        """The session's output to a full, non-blocking output read slowly: the same bytes as ever, after the
+        filler, and the fault met as met(trace) tells (a problem, or None)."""
+        data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
+        taken = self.filled_before_the_program(output)
+        with Trace("write,poll,ppoll") as trace:
+            child = subprocess.Popen(
+                trace.prefix + self.command, stdin=subprocess.PIPE, stdout=output, stderr=subprocess.PIPE
+            )
+            close()
+            child.stdin.write(data)
+            child.stdin.close()
+            got = self.read_slowly(trace, child, read)
+            problem = met(trace)
+        if problem:
+            self.expect(name, problem)
+            return
+        if got[:taken] != FILLER[:1] * taken:
+            self.expect(name, "the filler came back changed")
+            return
+        self.expect_run(name, 0, child.stderr.read(), child.returncode, got[taken:], self.normal_output(data))
+
+    def full_terminal(self):
+        """A raw, non-blocking terminal that is full when the program starts and is read slowly refuses its
+        writes until there is room. (A terminal takes a write whole unless it is at the edge of its buffer:
+        short writes are the socket's run.)"""
         master, slave = pty.openpty()
         tty.setraw(slave)
         os.set_blocking(slave, False)
-        data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
-        child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=slave, stderr=subprocess.PIPE)
-        os.close(slave)
-        child.stdin.write(data)
-        child.stdin.close()
-        output = b""
-        # Small reads with pauses between them: the terminal's buffer fills again and again.
-        while select.select([master], [], [], 5)[0]:
-            time.sleep(0.02)
+
+        def read(most):
             try:
-                chunk = os.read(master, 4096)
+                return os.read(master, most)
             except OSError:  # the program has ended and closed the terminal
-                break
-            if not chunk:
-                break
-            output += chunk
+                return b""
+
+        def met(trace):
+            return None if trace.count(REFUSED_WRITE) else "no write was refused"
+
+        self.writes_to_a_slow_reader("a full terminal read slowly", slave, read, lambda: os.close(slave), met)
         os.close(master)
-        child.wait(timeout=TIMEOUT)
-        self.expect_run(
-            "short writes to a terminal", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
-        )
 
     def short_writes_to_a_socket(self):
-        """A non-blocking TCP socket on the loopback with small buffers and segments, left unread for a moment,
-        takes only part of some 128-byte writes."""
-        data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
+        """A non-blocking TCP socket on the loopback with small buffers and segments, full when the program
+        starts and read slowly: it takes only part of some 128-byte writes."""
         with socket.socket() as server, socket.socket() as client:
             server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
             server.bind(("127.0.0.1", 0))
@@ -281,19 +330,14 @@ class Runner(Results):
             client.connect(server.getsockname())
             reader, _ = server.accept()
             client.setblocking(False)
-            child = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=client, stderr=subprocess.PIPE)
-            client.close()
-            child.stdin.write(data)
-            child.stdin.close()
-            time.sleep(0.5)  # the buffers fill and the program must wait
-            output = b""
+
+            def met(trace):
+                return None if short_writes(trace) else "no write came back short"
+
             with reader:
-                for chunk in iter(lambda: reader.recv(65536), b""):
-                    output += chunk
-        child.wait(timeout=TIMEOUT)
-        self.expect_run(
-            "short writes to a socket", 0, child.stderr.read(), child.returncode, output, self.normal_output(data)
-        )
+                self.writes_to_a_slow_reader(
+                    "short writes to a socket", client.fileno(), reader.recv, client.close, met
+                )
 
     def file_size_limit(self):
         """A file size limit one byte under the output: the last write comes back short, the next fails."""
@@ -337,12 +381,16 @@ class Runner(Results):
 
     def interrupted_wait(self):
         """The wait for input is interrupted once: it is waited for again."""
-        name = "an interrupted wait for input"
-        with tempfile.NamedTemporaryFile() as trace:
-            inject = injecting("poll,ppoll", "error=EINTR:when=1", trace.name)
-            interrupted = lambda child: wait_for_trace(trace.name, rb"EINTR.*INJECTED", child)  # noqa: E731
-            output, stderr, code = self.waiting_for_input(inject, interrupted, environment=NO_LEAK_CHECK)
-        self.expect_run(name, 0, stderr, code, output, self.normal_output(SESSIONS[self.kind]))
+        with Trace("poll,ppoll", "error=EINTR:when=1") as trace:
+            interrupted = rb"= -1 EINTR \(Interrupted system call\) \(INJECTED\)"
+            output, stderr, code = self.waiting_for_input(
+                trace.prefix,
+                lambda child: trace.wait_for(interrupted, child, "a wait for input interrupted"),
+                environment=NO_LEAK_CHECK,
+            )
+        self.expect_run(
+            "an interrupted wait for input", 0, stderr, code, output, self.normal_output(SESSIONS[self.kind])
+        )
 
     def failing_wait(self):
         """With no descriptor allowed, the wait for input fails (EINVAL): the read fails with it."""
@@ -420,7 +468,7 @@ class Runner(Results):
 
 # Each fault run with the builds it cannot run on and why: under Wine, node or
 # qemu-user, a dynamically linked build, a build with sanitizers, a 32-bit
-# Windows build; None for the runs of every build.
+# Windows build, one of the two programs; None for the runs of every build.
 WINE_STREAMS = "under Wine the program's streams are Wine's, not the system calls it makes"
 NODE_REOPENS = "node reopens a closed standard stream on /dev/null"
 FAULTS = [
@@ -435,13 +483,16 @@ FAULTS = [
     ("interrupt", {"wine": "under Wine a signal reaches Wine, not the program"}),
     ("nonblocking", {"wine": WINE_STREAMS}),
     ("zero_byte_write", {"wine": WINE_STREAMS, "node": "node aborts on a write that takes no byte"}),
+    ("full_terminal", {"wine": "under Wine the program writes to Wine's console, which writes the terminal"}),
     (
-        "short_writes_to_a_terminal",
-        {"wine": "under Wine the program writes to Wine's console, which writes the terminal"},
+        "short_writes_to_a_socket",
+        {
+            "wine": WINE_STREAMS,
+            "vantrel": "vantrel writes 537 bytes in all, which the socket takes whole once it has room again",
+        },
     ),
-    ("short_writes_to_a_socket", {"wine": WINE_STREAMS}),
     ("file_size_limit", {"wine": "Wine's own server inherits the limit and dies of it"}),
-    ("interrupted_wait", {"wine": WINE_STREAMS}),
+    ("interrupted_wait", {"wine": WINE_STREAMS, "node": "node waits for input on timers of its own, never in a poll"}),
     (
         "failing_wait",
         {
@@ -455,6 +506,15 @@ FAULTS = [
     ("slash_like_name", {"linux": "a Windows module path"}),
     ("long_folder_path", {"linux": "a Windows module path"}),
 ]
+# The runs that strace causes or watches.
+TRACED = {
+    "nonblocking",
+    "interrupt",
+    "zero_byte_write",
+    "full_terminal",
+    "short_writes_to_a_socket",
+    "interrupted_wait",
+}
 # Long runs of their own, to run beside the others.
 LINE_LIMIT_FAULTS = [("line_limit", {"windows-x86": "a 32-bit Windows process has no room for a gigabyte"})]
 
@@ -468,21 +528,27 @@ def main():
     parser.add_argument("--build-kind", choices=["static", "dynamic", "sanitized"], default="static")
     parser.add_argument("--word-bits", type=int, default=64, help="the build's pointer size")
     parser.add_argument("--line-limit", action="store_true", help="the runs at the answer-line limit instead")
+    parser.add_argument("--runs", nargs="+", help="only these runs (the names in FAULTS)")
     args = parser.parse_args()
     command = command_for(args.program, args.emulator)
     runner = Runner(command, args.kind, os.path.basename(args.program))
     runs_under = "wine" if args.wine else "node" if args.node else "qemu" if args.emulator else "native"
-    traits = {runs_under, "linux" if not args.wine else "windows"}
+    traits = {runs_under, "linux" if not args.wine else "windows", args.kind}
     traits |= {"dynamic"} if args.build_kind != "static" else set()
     traits |= {args.build_kind}
     if args.wine and args.word_bits == 32:
         traits.add("windows-x86")
     for name, cannot in LINE_LIMIT_FAULTS if args.line_limit else FAULTS:
+        if args.runs and name not in args.runs:
+            continue
         reasons = [reason for trait, reason in (cannot or {}).items() if trait in traits]
         if reasons:
             runner.skip(name, reasons[0])
-        else:
-            getattr(runner, name)()
+        elif name not in TRACED or runner.has_tools(name, [("strace", "apt-get install strace")]):
+            try:
+                getattr(runner, name)()
+            except NotMet as error:
+                runner.expect(name.replace("_", " "), str(error))
     return runner.finish()
 
 

@@ -2,38 +2,52 @@
 """Output to a pipe arrives in whole 128-byte blocks, and the rest only at the end.
 
 A question is therefore invisible to the other side while the program waits for
-its answer. Runs vantrel with both pipes held open and watches what arrives.
+its answer. Runs vantrel with both pipes held open and looks at what has
+arrived each time strace shows it waiting for input: whatever it was going to
+write before that wait has been written by then.
 """
 import argparse
 import os
-import select
 import subprocess
 import sys
 
+from tests.e2e.tracing import NotMet, Trace, blocked_reading
 from tests.harness import Results, add_program_arguments, command_for
 
 BLOCK = 128
+ANSWERS = b"2001:db8::1\r\n64\r\n"
+CLOSING_ANSWER = b"\r\n"
 
 
-def read_available(fd, wait_seconds):
-    """Everything that arrives until nothing has come for wait_seconds."""
+def arrived(fd):
+    """Everything that has arrived, without waiting for more."""
+    os.set_blocking(fd, False)
     data = b""
-    while select.select([fd], [], [], wait_seconds)[0]:
-        chunk = os.read(fd, 65536)
-        if not chunk:
-            break
-        data += chunk
+    try:
+        while chunk := os.read(fd, 65536):
+            data += chunk
+    except BlockingIOError:
+        pass
+    os.set_blocking(fd, True)
     return data
 
 
-def read_at_least(fd, count, wait_seconds):
-    data = b""
-    while len(data) < count and select.select([fd], [], [], wait_seconds)[0]:
-        chunk = os.read(fd, 65536)
-        if not chunk:
-            break
-        data += chunk
-    return data
+def session_in_blocks(command):
+    """The output that has arrived at each wait for input, then the rest; and the exit code."""
+    with Trace("read") as trace:
+        child = subprocess.Popen(trace.prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        out = child.stdout.fileno()
+        # The answers come in one read: the next one waits for the closing line.
+        trace.wait_for(blocked_reading(child.stdin.fileno()), child, "the wait for the first answer")
+        early = arrived(out)
+        child.stdin.write(ANSWERS)
+        child.stdin.flush()
+        trace.wait_for(blocked_reading(child.stdin.fileno(), after=1), child, "the wait for the closing line")
+        waiting = arrived(out)
+        child.stdin.write(CLOSING_ANSWER)
+        child.stdin.close()
+        rest = child.stdout.read()
+        return early, waiting, rest, child.wait(timeout=30)
 
 
 def main():
@@ -41,32 +55,28 @@ def main():
     add_program_arguments(parser)
     args = parser.parse_args()
     command = command_for(args.program, args.emulator)
-    reference = subprocess.run(command, input=b"2001:db8::1\r\n64\r\n\r\n", capture_output=True, timeout=60).stdout
+    checks = Results()
+    name = "output in whole blocks, the same bytes as through ordinary pipes"
+    if not checks.has_tools(name, [("strace", "apt-get install strace")]):
+        return checks.finish()
+    reference = subprocess.run(command, input=ANSWERS + CLOSING_ANSWER, capture_output=True, timeout=60).stdout
     before_closing = len(reference) - len(b"\r\n")  # the last line end is of the closing line
     full_blocks = before_closing // BLOCK * BLOCK
-
-    child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-    out = child.stdout.fileno()
+    try:
+        early, waiting, rest, code = session_in_blocks(command)
+    except NotMet as error:
+        checks.expect(name, str(error))
+        return checks.finish()
     problems = []
-    early = read_available(out, 1.0)
     if early:
         problems.append(f"{len(early)} bytes arrived before any answer")
-    child.stdin.write(b"2001:db8::1\r\n64\r\n")
-    child.stdin.flush()
-    waiting = read_at_least(out, full_blocks, 30.0)
-    waiting += read_available(out, 0.5)
     if len(waiting) != full_blocks:
         problems.append(f"{len(waiting)} bytes while waiting for the closing line, want {full_blocks}")
-    child.stdin.write(b"\r\n")
-    child.stdin.close()
-    rest = read_available(out, 30.0)
-    code = child.wait(timeout=30)
     if early + waiting + rest != reference:
         problems.append("the bytes differ from a run through ordinary pipes")
     if code != 0:
         problems.append(f"exit code {code}")
-    checks = Results()
-    checks.expect("output in whole blocks, the same bytes as through ordinary pipes", problems)
+    checks.expect(name, problems)
     return checks.finish()
 
 

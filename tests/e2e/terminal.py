@@ -22,6 +22,7 @@ import sys
 import termios
 import time
 
+from tests.e2e import morlet_cases, vantrel_cases
 from tests.harness import Results, add_program_arguments, command_for
 
 WAIT_SECONDS = 20
@@ -30,9 +31,12 @@ WAIT_SECONDS = 20
 class LinuxTerminal:
     end_keys = b"\x04"  # Ctrl+D
     end_echo = ""  # shows nothing
-    pause = 0
     interrupt_code = -signal.SIGINT  # the program dies of the signal
     suspend_key = True
+
+    @staticmethod
+    def ready(master):
+        """The terminal keeps what is typed for the program's next read."""
 
     @staticmethod
     def clean(screen):
@@ -44,10 +48,19 @@ class WineConsole:
     # is off, so that Ctrl+Z reaches the console as a key.
     end_keys = b"\x1a\r"
     end_echo = "^Z\n"  # the console shows the key, then the Enter
-    # Wine's console drops what is typed before the program first reads.
-    pause = 0.5
     interrupt_code = None  # Wine ends the process its own way
     suspend_key = False
+
+    @staticmethod
+    def ready(master):
+        """Until Wine's console has taken the terminal: its echo and line editing are off (the master reads the
+        terminal's settings). Keys typed before then are the terminal's to echo and edit, and Enter reaches the
+        console as a line feed."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while termios.tcgetattr(master)[3] & (termios.ECHO | termios.ICANON):
+            if time.monotonic() > deadline:
+                raise AssertionError("Wine's console never took the terminal")
+            time.sleep(0.005)
 
     @staticmethod
     def clean(screen):
@@ -90,7 +103,7 @@ class Terminal:
                 raise AssertionError(f"program ended before showing {text!r}; screen: {self.screen!r}")
 
     def type(self, keys):
-        time.sleep(self.console.pause)
+        self.console.ready(self.master)
         os.write(self.master, keys)
 
     def finish(self):
@@ -156,25 +169,13 @@ def interrupted(command, console, steps):
     return problems
 
 
+def shown(report):
+    """The lines of a report of the end-to-end tables as the screen shows them."""
+    return report.decode("ascii").split("\r\n")[:-1]
+
+
 def vantrel_sessions(command, console):
-    report_db8 = [
-        "IPv6 Address(short): 2001:db8::1",
-        "IPv6 Address(long): 2001:0DB8:0000:0000:0000:0000:0000:0001",
-        "ScopeID:0",
-        "Port:0",
-        "Microsoft Address: 2001-db8--1.ipv6-literal.net",
-        "Is part of a Local Unicast Network:No",
-        "Is link-local address:No",
-        "Prefix L bit:No",
-        "GlobalID:$010DB80000",
-        "Subnet ID:$0000",
-        "Interface ID:$0000000000000001",
-        "Subnet Mask: ffff:ffff:ffff:ffff::",
-        "Wildcard Mask: ::ffff:ffff:ffff:ffff",
-        "Starting Address: 2001:db8::",
-        "Ending Address: 2001:db8::ffff:ffff:ffff:ffff",
-        "Max. Hosts: Overflow",
-    ]
+    report_db8 = shown(vantrel_cases.DB8_1_64)
     yield "typed answers", dialogue(
         command,
         console,
@@ -197,13 +198,7 @@ def vantrel_sessions(command, console):
 
 
 def morlet_sessions(command, console):
-    report = [
-        "Subnet Mask:255.255.255.0",
-        "Wildcard Mask:0.0.0.255",
-        "Starting Address:192.168.1.0",
-        "Ending Address:192.168.1.255",
-        "Max. Hosts:255",
-    ]
+    report = shown(morlet_cases.R24)
     yield "typed answers", dialogue(
         command,
         console,
@@ -225,7 +220,7 @@ def morlet_sessions(command, console):
         [
             "Enter IP Address:192.168.1.77",
             "Enter subnet mask or prefix:255.255.255.255",
-            *f"Invalid Subnet mask! Try again(Yes/No)?{console.end_echo}Subnet Mask:255.255.255.255".split("\n"),
+            *f"Invalid Subnet mask! Try again(Yes/No)?{console.end_echo}{shown(morlet_cases.R32)[0]}".split("\n"),
         ],
     )
     yield "Ctrl+C at the first question", interrupted(command, console, [(b"Enter IP Address:", b"\x03")])
