@@ -3,18 +3,29 @@
 # what .clang-format makes of it, Python from black's format and flake8's
 # lint, shell scripts from shellcheck's. The versions are Debian 12's
 # (clang-format 14, black 23, flake8 5, shellcheck 0.9): other versions
-# format otherwise, so with one of them the check is skipped (77), as it is
-# outside a git checkout, whose files are the ones checked.
+# format otherwise. A tool that is missing, or of another version, skips the
+# check (77), naming what to install, as the test scripts do; where every tool
+# is required (REQUIRE_TEST_TOOLS=1, as run-tests sets it) it fails instead.
+# Outside a git checkout, whose files are the ones checked, it is skipped.
 #
 # --web checks the pages' own code in web/ instead: HTML, CSS and JavaScript
 # with prettier and eslint, at the versions web/package-lock.json pins.
 cd "$(dirname "$0")/.." || exit 1
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: format check skipped"; exit 77; }
 
+skip() {
+  if [ "${REQUIRE_TEST_TOOLS:-}" = 1 ]; then
+    echo "$1: the format check cannot run"
+    exit 1
+  fi
+  echo "$1: format check skipped"
+  exit 77
+}
+
 if [ "${1:-}" = "--web" ]; then
   cd web || exit 1
   for tool in prettier eslint; do
-    [ -x "node_modules/.bin/$tool" ] || { echo "$tool not installed: (cd web && npm ci)"; exit 1; }
+    [ -x "node_modules/.bin/$tool" ] || skip "$tool not found ((cd web && npm ci))"
   done
   failed=0
   git ls-files -z -- "*.html" "*.css" "*.js" "*.cjs" "*.mjs" "*.json" | xargs -0 node_modules/.bin/prettier --check --log-level warn || failed=1
@@ -22,10 +33,6 @@ if [ "${1:-}" = "--web" ]; then
   exit $failed
 fi
 
-skip() {
-  echo "$1: format check skipped"
-  exit 77
-}
 version_of() {
   "$1" --version 2>/dev/null | grep -o '[0-9][0-9.]*' | head -n 1
 }

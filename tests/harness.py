@@ -4,14 +4,33 @@ command-line arguments, the one part of a failure report allowed to vary, and
 one way of reporting checks: each passes, fails with what differs, or is
 skipped with why, and the closing line counts them.
 
+A tool that a check needs and that is missing skips the check, naming what to
+install, and the script then ends with CTest's skip code; where every tool is
+required (REQUIRE_TEST_TOOLS=1, which run-tests sets, as it installs what each
+of its legs needs) the check fails instead.
+
 The scripts are run as modules from the top of the source tree, for example
 python3 -m tests.e2e.faults vantrel --program build/release/ipv6/vantrel.
 """
 
 import os
 import re
+import shutil
 import subprocess
 import tempfile
+
+# CTest's code for a test that could not run; every script test has it as its SKIP_RETURN_CODE.
+SKIPPED = 77
+
+
+def tools_required():
+    return os.environ.get("REQUIRE_TEST_TOOLS") == "1"
+
+
+def missing_tools(tools):
+    """Of (tool, how to install it) pairs, those whose tool is neither a command on PATH nor an existing path."""
+    return [(tool, how) for tool, how in tools if not (os.path.exists(tool) if os.sep in tool else shutil.which(tool))]
+
 
 # The place of a failure report: eight hexadecimal digits that differ per build.
 PLACE = re.compile(rb" at ([0-9A-F]{8})\.\n")
@@ -58,10 +77,12 @@ def run(command, stdin, to_file=False, from_file=False, timeout=60, cwd=None):
 
 class Results:
     """The checks of one script run: expect() each, then finish() prints the failures and skips and the closing
-    line "N passed, N failed[, N skipped]" and gives the exit code."""
+    line "N passed, N failed[, N skipped]" and gives the exit code: 1 for a failure, else SKIPPED when a tool
+    was missing, else 0."""
 
     def __init__(self):
         self.passed, self.failures, self.skipped = 0, [], []
+        self.lacks_tools = False
 
     def expect(self, name, problem):
         """A check named name: passed when problem is empty or None; else a text, or a list of texts, of what
@@ -74,6 +95,21 @@ class Results:
     def skip(self, name, reason):
         self.skipped.append((name, reason))
 
+    def has_tools(self, name, tools):
+        """True when every (tool, how to install it) pair's tool is at hand. Else the check named name is
+        skipped, naming what is missing and how to install it, or fails where every tool is required."""
+        missing = missing_tools(tools)
+        if not missing:
+            return True
+        what = ", ".join(tool for tool, _ in missing) + " not found (" + "; ".join(dict.fromkeys(h for _, h in missing))
+        what += ")"
+        if tools_required():
+            self.expect(name, what)
+        else:
+            self.skip(name, what)
+            self.lacks_tools = True
+        return False
+
     def finish(self):
         for name, reason in self.skipped:
             print(f"SKIP {name}: {reason}")
@@ -81,4 +117,6 @@ class Results:
             print(f"FAIL {name}\n  " + "\n  ".join("\n  ".join(p.splitlines()) for p in problems))
         line = f"{self.passed} passed, {len(self.failures)} failed"
         print(line + (f", {len(self.skipped)} skipped" if self.skipped else ""))
-        return 1 if self.failures else 0
+        if self.failures:
+            return 1
+        return SKIPPED if self.lacks_tools else 0

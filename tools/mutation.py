@@ -10,7 +10,8 @@ release; sanitize (AddressSanitizer, UndefinedBehaviorSanitizer and the fuzz
 targets, which see memory errors the release tests cannot); the two Windows
 legs under Wine (with the comparison of the text layers with the Windows
 functions and the sessions against the Linux build); the arm64, armhf and
-s390x legs under qemu-user. Which leg compiles which file, headers included,
+s390x legs under qemu-user; the web leg under node (the WebAssembly seam and
+the pages' sessions in headless Chromium). Which leg compiles which file, headers included,
 the legs' own builds tell (ninja's record of each object's dependencies), so
 that, say, a mutant of the Windows seam goes to the Windows legs alone. A
 mutant no leg fails survives.

@@ -47,8 +47,10 @@ def linux_line_end_cases():
     ]
 
 
-def cases(module):
-    windows = module.endswith(".exe")  # only the Windows build takes a LF alone into an answer
+def cases(module, windows=None):
+    """The cases for a program of that module name; windows: its answers are read as the Windows build reads
+    them (only it takes a LF alone into an answer), by default for a module named .exe."""
+    windows = module.endswith(".exe") if windows is None else windows
     return (linux_line_end_cases() if not windows else []) + [
         Case("one pass", answers(b"192.168.1.77", b"24", b"no"), PASS + R24 + AGAIN),
         Case("one pass to a file", answers(b"192.168.1.77", b"24", b"no"), PASS + R24 + AGAIN, to_file=True),

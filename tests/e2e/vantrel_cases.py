@@ -120,8 +120,10 @@ def linux_line_end_cases():
     ]
 
 
-def cases(module):
-    windows = module.endswith(".exe")
+def cases(module, windows=None):
+    """The cases for a program of that module name; windows: its answers are read as the Windows build reads
+    them (only it takes a LF alone into an answer), by default for a module named .exe."""
+    windows = module.endswith(".exe") if windows is None else windows
     return (linux_line_end_cases() if not windows else []) + [
         Case(
             "documentation address /64", session(b"2001:db8:85a3::8a2e:370:7334", b"64"), QUESTIONS + DOC_64 + CLOSING

@@ -6,7 +6,8 @@
 // say its exit code. A paste of the same lines gives the same console; a
 // Backspace slip edits the line; Start again starts afresh.
 //
-// usage: node page_sessions.cjs PLAN.json, the plan of pages and sessions that tests/web/page_sessions.py writes.
+// usage: node page_sessions.cjs PLAN.json, the plan of pages and sessions that tests/web/page_sessions.py
+// writes; each check's name and problems go to the plan's results file, which that script reports.
 
 const fs = require("fs");
 const os = require("os");
@@ -157,23 +158,14 @@ async function main() {
     executablePath: plan.chromium,
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
   });
-  let passed = 0;
-  let failed = 0;
-  const report = (label, problems) => {
-    if (problems.length === 0) {
-      passed += 1;
-      return;
-    }
-    failed += 1;
-    console.log(`FAIL ${label}\n  ${problems.join("\n  ")}`);
-  };
+  const results = [];
+  const report = (label, problems) => results.push({ name: label, problems });
   try {
     for (const { page, sessions } of plan.pages) await checkPage(browser, page, sessions, report);
   } finally {
     await browser.close();
+    fs.writeFileSync(plan.results, JSON.stringify(results));
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exitCode = failed ? 1 : 0;
 }
 
 main().catch((error) => {
