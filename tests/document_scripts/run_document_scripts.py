@@ -45,12 +45,13 @@ def main():
     args = parser.parse_args()
     path = os.pathsep.join([os.path.join(args.build, "ipv6"), os.path.join(args.build, "ipv4"), os.environ["PATH"]])
     examples = [("README.md", readme_example())]
-    examples += [
-        (f"{page}.1 ({locale})", manual_example(page, locale))
-        for page in ("vantrel", "morlet")
-        for locale in ("C", "C.UTF-8")
-    ]
     checks = Results()
+    if checks.has_tools("the manual pages rendered", [("man", "apt-get install man-db")]):
+        examples += [
+            (f"{page}.1 ({locale})", manual_example(page, locale))
+            for page in ("vantrel", "morlet")
+            for locale in ("C", "C.UTF-8")
+        ]
     for where, (script, printed) in examples:
         done = subprocess.run(["sh", "-c", script], capture_output=True, text=True, env=dict(os.environ, PATH=path))
         problem = (

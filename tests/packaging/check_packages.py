@@ -53,6 +53,27 @@ PLAIN_INSTALL = [
 RPM_LICENCE = "/usr/share/licenses/subnet-calculators/LICENSE"
 
 
+# What each platform's packages are made, read and checked with.
+COMMON_TOOLS = [("git", "apt-get install git"), ("sha256sum", "apt-get install coreutils")]
+TOOLS_OF = {
+    "linux": COMMON_TOOLS
+    + [
+        ("dpkg", "apt-get install dpkg"),
+        ("lintian", "apt-get install lintian"),
+        ("man", "apt-get install man-db"),
+        ("rpmbuild", "apt-get install rpm"),
+        ("rpmlint", "apt-get install rpmlint"),
+    ],
+    "windows": COMMON_TOOLS
+    + [
+        ("wixl", "apt-get install wixl"),
+        ("msibuild", "apt-get install msitools"),
+        ("faketime", "apt-get install faketime"),
+    ],
+    "web": COMMON_TOOLS,
+}
+
+
 def packages_in(folder):
     return [name for name in os.listdir(folder) if name.endswith(PACKAGES)]
 
@@ -382,6 +403,8 @@ def main():
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")
         return 77
     checks = Results()
+    if not checks.has_tools(f"the {args.platform} packages", TOOLS_OF[args.platform]):
+        return checks.finish()
     {"linux": linux, "windows": windows, "web": web}[args.platform](checks, args.build, args, args.emulator)
     return checks.finish()
 
