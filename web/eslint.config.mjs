@@ -1,5 +1,5 @@
-// The pages' script and the browser test: the recommended rules, in the
-// environments each runs in.
+// The pages' script, the seam's hosts and the browser test: the recommended
+// rules, in the environments each runs in.
 import js from "@eslint/js";
 
 const browser = ["document", "window", "performance", "TextDecoder", "TextEncoder", "setTimeout"];
@@ -7,9 +7,15 @@ const browser = ["document", "window", "performance", "TextDecoder", "TextEncode
 const node = ["require", "process", "console", "__dirname", "setTimeout"];
 const handedToPage = ["document", "window", "performance", "DataTransfer", "ClipboardEvent", "MutationObserver"];
 const globalsOf = (names) => Object.fromEntries(names.map((name) => [name, "readonly"]));
+// The seam's hosts are emscripten JavaScript libraries: they run inside the program's module script.
+const library = ["mergeInto", "LibraryManager", "HEAPU8", "Module", "ERRNO_CODES", "Asyncify"];
+const pageHost = [...library, "location", "TextEncoder"];
+const nodeHost = [...library, "require", "process", "setTimeout", "TextEncoder", "SharedArrayBuffer", "Atomics"];
 
 export default [
   js.configs.recommended,
   { files: ["console.js"], languageOptions: { sourceType: "script", globals: globalsOf(browser) } },
+  { files: ["console_host_page.js"], languageOptions: { sourceType: "script", globals: globalsOf(pageHost) } },
+  { files: ["console_host_node.js"], languageOptions: { sourceType: "script", globals: globalsOf(nodeHost) } },
   { files: ["**/*.cjs"], languageOptions: { sourceType: "commonjs", globals: globalsOf([...node, ...handedToPage]) } },
 ];

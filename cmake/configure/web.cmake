@@ -6,14 +6,13 @@
 # node load one with this emscripten), place a failure by its offset in the
 # module, and may grow to 4 GiB for the longest answer a line can hold.
 set(web_common_options -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1)
-# The seam's scripts name errors by emscripten's errno values (ERRNO_CODES),
-# read from a file: a "$" would not pass through the build's command lines.
-set(web_library_functions ${CMAKE_BINARY_DIR}/web/library_functions.json)
-file(WRITE ${web_library_functions} "[\"$ERRNO_CODES\"]\n")
+# The two calls of the seam's host that wait, and so unwind the program's stack.
 set(web_program_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384 -sUSE_OFFSET_CONVERTER=1
-                        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
+                        -sASYNCIFY_IMPORTS=WebWaitForInput,WebShowEnd)
 
-# kind: node (a program the tests run), page, or test (a test program).
+# kind: node (a program the tests run), page, or test (a test program). A
+# program links the seam's host for its kind: web/console_host_node.js or
+# web/console_host_page.js.
 function(set_web_link_options target kind)
   target_link_options(${target} PRIVATE ${web_common_options})
   if(kind STREQUAL "test")
@@ -22,7 +21,9 @@ function(set_web_link_options target kind)
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sUSE_OFFSET_CONVERTER=1 -sDISABLE_EXCEPTION_CATCHING=0)
     return()
   endif()
-  target_link_options(${target} PRIVATE ${web_program_options})
+  set(host ${PROJECT_SOURCE_DIR}/web/console_host_${kind}.js)
+  target_link_options(${target} PRIVATE ${web_program_options} "SHELL:--js-library ${host}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host})
   if(kind STREQUAL "node")
     target_link_options(${target} PRIVATE -sENVIRONMENT=node)
   else()
@@ -37,25 +38,25 @@ set(web_source_dir ${PROJECT_SOURCE_DIR}/web)
 set(web_shell ${CMAKE_BINARY_DIR}/web/shell.html)
 add_custom_command(OUTPUT ${web_shell}
                    COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${web_source_dir} -D OUTPUT=${web_shell}
-                           -P ${PROJECT_SOURCE_DIR}/cmake/configure/web_shell.cmake
+                           -P ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
                    DEPENDS ${web_source_dir}/page.html ${web_source_dir}/page.css ${web_source_dir}/console.js
-                           ${PROJECT_SOURCE_DIR}/cmake/configure/web_shell.cmake
+                           ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
                    VERBATIM)
 add_custom_target(web_shell DEPENDS ${web_shell})
 
-# pages/target.html, from the objects of the target, its node script.
-function(add_program_page target)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(libraries ${target} LINK_LIBRARIES)
+# pages/target.html: the program's page, linked from the very objects of its
+# node script (the object library both link), with the shell and the host of a page.
+function(add_program_page target objects)
   set(page ${target}_page)
-  add_executable(${page} ${sources})
-  target_link_libraries(${page} PRIVATE ${libraries})
+  add_executable(${page})
+  target_link_libraries(${page} PRIVATE ${objects})
   set_project_options(${page})
   set_web_link_options(${page} page)
   target_link_options(${page} PRIVATE "SHELL:--shell-file ${web_shell}")
   # A folder of their own: the node script and the page would share a working file.
-  set_target_properties(${page} PROPERTIES OUTPUT_NAME ${target} SUFFIX .html LINK_DEPENDS ${web_shell}
-                                           RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pages)
+  set_target_properties(${page} PROPERTIES OUTPUT_NAME ${target} SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
+                                                                                ${CMAKE_BINARY_DIR}/pages)
+  set_property(TARGET ${page} APPEND PROPERTY LINK_DEPENDS ${web_shell})
   add_dependencies(${page} web_shell)
   install(TARGETS ${page} RUNTIME DESTINATION . COMPONENT programs)
 endfunction()

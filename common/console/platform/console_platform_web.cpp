@@ -2,8 +2,6 @@
 // scripts hand over what the user typed and show what is written); under
 // node the process's own standard input and output, so that the tests run
 // the same build. Errors come back as Windows codes, as on every platform.
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -12,100 +10,33 @@
 #include "console_platform_posix_errors.h"
 #include "console_platform_posix_line_ends.h"
 
-namespace {
-
-// The scripts are JavaScript, which clang-format would take apart as C++.
-// clang-format off
-
+// The host's side of the seam, in JavaScript: web/console_host_page.js in a
+// page, web/console_host_node.js under node; the build links one of the two.
+// Errors come back as minus an errno value; every read then passes through
+// the line-end rule (a LF alone becomes CR LF, as on Linux), which leaves the
+// page's lines, ended by CR LF already, as they are.
+extern "C" {
 // Up to capacity bytes of the input there is now; 0 at its end, minus EAGAIN
-// when there is none yet, or minus another errno value. The page's lines come
-// ended by CR LF already; under node, a LF alone becomes CR LF on the way, as
-// on Linux. Not asynchronous: a read that need not wait costs no unwinding
-// of the stack (a 2^30-byte answer is 8 million reads).
-EM_JS(int, WebReadAvailable, (std::uint8_t * buffer, std::uint32_t capacity), {
-  if (!ENVIRONMENT_IS_NODE) {
-    const bytes = Module["consoleTake"](capacity);
-    if (bytes === null) return -ERRNO_CODES.EAGAIN;
-    HEAPU8.set(bytes, buffer);
-    return bytes.length;
-  }
-  try {
-    return require("fs").readSync(0, HEAPU8, buffer, capacity, null);
-  } catch (error) {
-    return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
-  }
-});
-
-// Waits for input without blocking the page or node's event loop: in a page
-// until the user gives a line (or the page has drawn what came before);
-// under node, which cannot wait for a descriptor to be ready, for the pause.
-EM_ASYNC_JS(void, WebWaitForInput, (int pause), {
-  if (!ENVIRONMENT_IS_NODE) {
-    await Module["consoleWait"]();
-    return;
-  }
-  await new Promise((resolve) => setTimeout(resolve, pause));
-});
-
-// Some of the bytes written; minus EAGAIN when a non-blocking descriptor
-// under node is full, or minus another errno value. The page takes everything.
-EM_JS(int, WebWriteOutput, (const std::uint8_t* bytes, std::uint32_t count), {
-  if (!ENVIRONMENT_IS_NODE) {
-    Module["consoleWrite"](HEAPU8.slice(bytes, bytes + count));
-    return count;
-  }
-  try {
-    return require("fs").writeSync(1, HEAPU8, bytes, count);
-  } catch (error) {
-    return -(ERRNO_CODES[error.code] || ERRNO_CODES.EIO);
-  }
-});
-
-// A pause of that many milliseconds that keeps the program where it is: a
-// write is not asynchronous, and node lets its main thread wait so.
-EM_JS(void, WebPause, (int milliseconds), {
-  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
-});
-
+// when there is none yet. Not asynchronous: a read that need not wait costs
+// no unwinding of the stack (a 2^30-byte answer is 8 million reads).
+int WebReadAvailable(std::uint8_t* buffer, std::uint32_t capacity);
+// Waits for input without blocking the page or node's event loop
+// (asynchronous, through Asyncify): in a page until the user gives a line,
+// under node for the pause.
+void WebWaitForInput(int pause);
+// Some of the bytes written; minus EAGAIN when a non-blocking output is full.
+int WebWriteOutput(const std::uint8_t* bytes, std::uint32_t count);
+// A pause of that many milliseconds that keeps the program where it is.
+void WebPause(int milliseconds);
 // 0 for a console (the page, a terminal), 1 for a file or a pipe, 2 for anything else.
-EM_JS(int, WebOutputKind, (), {
-  if (!ENVIRONMENT_IS_NODE) return 0;
-  try {
-    const status = require("fs").fstatSync(1);
-    if (status.isCharacterDevice()) return 0;
-    return status.isFile() || status.isFIFO() || status.isSocket() ? 1 : 2;
-  } catch (error) {
-    return 2;
-  }
-});
+int WebOutputKind();
+// The page's file name, or the node script's; its length.
+std::size_t WebProgramFileName(char* name, std::size_t capacity);
+// In a page, shows the end and never returns (asynchronous); under node, returns.
+void WebShowEnd(int code);
+}
 
-// The last part of the page's address, decoded; under node, the script's file name.
-EM_JS(std::size_t, WebProgramFileName, (char* name, std::size_t capacity), {
-  let fileName;
-  if (ENVIRONMENT_IS_NODE) {
-    fileName = require("path").basename(process.argv[1] || "");
-  } else {
-    fileName = location.pathname.substring(location.pathname.lastIndexOf("/") + 1);
-    try {
-      fileName = decodeURIComponent(fileName);
-    } catch (error) {
-      // A malformed escape is shown as it stands.
-    }
-  }
-  const bytes = new TextEncoder().encode(fileName).subarray(0, capacity);
-  HEAPU8.set(bytes, name);
-  return bytes.length;
-});
-
-// In a page the end of the program is the page's to show, and its run stops
-// there for good: it waits for nothing, so nothing is unwound by throwing.
-EM_ASYNC_JS(void, WebShowEnd, (int code), {
-  if (ENVIRONMENT_IS_NODE) return;
-  Module["consoleExit"](code);
-  await new Promise(() => {});
-});
-
-// clang-format on
+namespace {
 
 PendingInput gPendingInput;
 

@@ -1,4 +1,4 @@
-# Run by the build (cmake -P): the page's markup with its style and console
+# Run by the build (cmake -P), never by the configure: the page's markup with its style and console
 # script put in their places, as emscripten's shell file.
 file(READ ${SOURCE_DIR}/page.html page)
 file(READ ${SOURCE_DIR}/page.css style)
