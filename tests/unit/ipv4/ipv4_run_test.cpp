@@ -32,4 +32,12 @@ TEST(RunMorlet, AsksForSockets11AndEndsWhenRefused) {
   EXPECT_EQ(run.exitCode, 1);
 }
 
+// The run cleans up the sockets once at its end: a further clean-up finds
+// nothing started (SOCKET_ERROR), the system's as the project's.
+TEST(RunMorlet, CleansUpItsStartupAtTheEnd) {
+  const ConsoleRun run = RunWithInput("192.168.1.77\r\n24\r\nno\r\n", [] { RunMorlet(WSAStartup); });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(WSACleanup(), -1);
+}
+
 }  // namespace
