@@ -44,8 +44,7 @@ MOST_REFUSALS = 50
 FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Address:"}
 # What a session's output keeps when its first 128-byte block is lost: the rest of the text that filled it.
 AFTER_A_LOST_BLOCK = {"vantrel": b"", "morlet": b".0.0.0"}
-# LeakSanitizer cannot run under a tracer; the other fault runs check for leaks.
-NO_LEAK_CHECK = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+# The untraced fault runs check for leaks.
 FILLER = b"#" * 100
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
@@ -189,7 +188,11 @@ class Runner(Results):
         os.set_blocking(out_write, False)
         with Trace("read,write") as trace:
             child = subprocess.Popen(
-                trace.prefix + self.command, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, env=NO_LEAK_CHECK
+                trace.prefix + self.command,
+                stdin=in_read,
+                stdout=out_write,
+                stderr=subprocess.PIPE,
+                env=Trace.environment,
             )
             refused_input = refused_reading(in_read)
             os.close(in_read)
@@ -215,7 +218,11 @@ class Runner(Results):
         """Ctrl+C while the program waits for its first answer."""
         with Trace("read") as trace:
             child = subprocess.Popen(
-                trace.prefix + self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE
+                trace.prefix + self.command,
+                stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE,
+                env=Trace.environment,
             )
             waiting = trace.wait_for(blocked_reading(child.stdin.fileno()), child, "the wait for the first answer")
             os.kill(waiting, signal.SIGINT)
@@ -240,7 +247,7 @@ class Runner(Results):
                     input=SESSIONS[self.kind],
                     capture_output=True,
                     timeout=20,
-                    env=NO_LEAK_CHECK,
+                    env=Trace.environment,
                 )
                 met = trace.count(rb"write\(1<[^\n]* = 0 \(INJECTED\)")
             if not met:
@@ -283,7 +290,11 @@ class Runner(Results):
         taken = self.filled_before_the_program(output)
         with Trace("write,poll,ppoll") as trace:
             child = subprocess.Popen(
-                trace.prefix + self.command, stdin=subprocess.PIPE, stdout=output, stderr=subprocess.PIPE
+                trace.prefix + self.command,
+                stdin=subprocess.PIPE,
+                stdout=output,
+                stderr=subprocess.PIPE,
+                env=Trace.environment,
             )
             close()
             child.stdin.write(data)
@@ -386,7 +397,7 @@ class Runner(Results):
             output, stderr, code = self.waiting_for_input(
                 trace.prefix,
                 lambda child: trace.wait_for(interrupted, child, "a wait for input interrupted"),
-                environment=NO_LEAK_CHECK,
+                environment=Trace.environment,
             )
         self.expect_run(
             "an interrupted wait for input", 0, stderr, code, output, self.normal_output(SESSIONS[self.kind])

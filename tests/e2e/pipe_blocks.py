@@ -35,7 +35,9 @@ def arrived(fd):
 def session_in_blocks(command):
     """The output that has arrived at each wait for input, then the rest; and the exit code."""
     with Trace("read") as trace:
-        child = subprocess.Popen(trace.prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        child = subprocess.Popen(
+            trace.prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=Trace.environment
+        )
         out = child.stdout.fileno()
         # The answers come in one read: the next one waits for the closing line.
         trace.wait_for(blocked_reading(child.stdin.fileno()), child, "the wait for the first answer")

@@ -18,6 +18,9 @@ class Trace:
     starts, so that one that blocks shows unfinished at the end of its file, and every descriptor with what it
     is (-y: a pipe's inode, a terminal's path). With an injection, the traced calls fail as it says."""
 
+    # LeakSanitizer cannot run under a tracer: the traced program's environment, with its leak check off.
+    environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+
     def __init__(self, calls, injection=None):
         self.folder = tempfile.TemporaryDirectory()
         output = os.path.join(self.folder.name, "trace")
