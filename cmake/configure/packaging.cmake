@@ -6,15 +6,29 @@
 #
 # What is installed comes in components, and each package takes those its
 # platform wants (cmake/package/cpack_options.cmake): programs (with the
-# manual pages); licence (a plain LICENSE, which cmake --install puts under
-# share/doc); and, only for their own package, debian (the copyright file,
+# manual pages); licence (a plain LICENSE, where INSTALL_LICENSE_DIR says; the
+# .tar.gz's in share/doc); and, only for their own package, debian (the copyright file,
 # the Debian changelog and the lintian overrides) and rpm_licence (LICENSE
 # where rpm looks for it); on Windows documents (README.txt, LICENSE.txt).
 
-# Placeholders until the team has a contact address and a homepage of its own;
-# every package document takes them from here.
-set(PACKAGE_CONTACT "The subnet calculators authors <subnet-calculators@example.org>")
-set(PACKAGE_HOMEPAGE "https://example.org/subnet-calculators")
+# Who answers for the packages, and the project's homepage: a distributor or
+# a fork sets them. The project has neither yet, and says so: the contact's
+# address is on the reserved .invalid domain, which no mail reaches (a
+# package's maintainer field must hold an address), and without a homepage
+# the packages name none.
+set(PACKAGE_CONTACT "The subnet calculators authors <contact-unset@unset.invalid>"
+    CACHE STRING "Who answers for the packages, as \"Name <address>\"")
+set(PACKAGE_HOMEPAGE "" CACHE STRING "The project's homepage, named by the packages; empty: none")
+# The copyright file's upstream fields, the source's only where there is a homepage.
+set(UPSTREAM_FIELDS "Upstream-Contact: ${PACKAGE_CONTACT}")
+if(PACKAGE_HOMEPAGE)
+  string(APPEND UPSTREAM_FIELDS "\nSource: ${PACKAGE_HOMEPAGE}")
+endif()
+# Where cmake --install puts the licence, below the prefix; empty: nowhere,
+# as a distribution wants it (Debian's copyright file holds it, rpm's
+# %license takes it from the sources). The project's own .tar.gz holds it in
+# share/doc/subnet-calculators, its .deb and .rpm where their systems look.
+set(INSTALL_LICENSE_DIR "" CACHE STRING "Where cmake --install puts LICENSE, below the prefix; empty: nowhere")
 
 set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -33,13 +47,12 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/package_checksu
 set(CPACK_BUILT_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_BUILT_PROJECT ${PROJECT_NAME})
 set(CPACK_BUILT_TYPE "${CMAKE_BUILD_TYPE}")
-set(CPACK_BUILT_FLAGS "${CMAKE_CXX_FLAGS_RELEASE}")
+# Both the environment's flags and the release type's: a distribution puts
+# its optimisation in the first (Fedora's release flags are -DNDEBUG alone).
+set(CPACK_BUILT_FLAGS "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_RELEASE}")
 set(CPACK_BUILT_OBJDUMP "${CMAKE_OBJDUMP}")
-# Read when the packages are made (cmake/package/cpack_options.cmake), not when the
-# tree is configured, so that a tree configured at an older commit still
-# dates its packages by the commit it packs.
-set(CPACK_PACKAGE_SOURCE_TREE ${PROJECT_SOURCE_DIR})
-set(CPACK_RELEASE_DATE ${RELEASE_DATE})
+# The packages' date, unless SOURCE_DATE_EPOCH gives one when they are made
+# (cmake/package/cpack_options.cmake).
 set(CPACK_RELEASE_EPOCH ${RELEASE_EPOCH})
 # Owners root where CPack can set them (CMake 4.3 and later for the archives).
 set(CPACK_ARCHIVE_UID 0)

@@ -15,7 +15,7 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PACKAGE_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PACKAGE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # rpm's own file name (name-version-release.arch.rpm), changelog and licence
@@ -27,31 +27,49 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
-set(CPACK_RPM_PACKAGE_URL ${PACKAGE_HOMEPAGE})
+if(PACKAGE_HOMEPAGE)
+  set(CPACK_RPM_PACKAGE_URL ${PACKAGE_HOMEPAGE})
+endif()
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_BINARY_DIR}/rpm/changelog)
 set(rpm_licence ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PACKAGE_NAME})
 set(CPACK_RPM_USER_FILELIST "%license /usr/${rpm_licence}/LICENSE")
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
-# The programs are static and need nothing; rpm would take a static-pie one
-# for a dynamic program and make it require the dynamic loader.
-set(CPACK_RPM_PACKAGE_AUTOREQ no)
+# What the programs need of the system. Static ones need nothing (rpm would
+# take a static-pie one for a dynamic program and make it require the
+# dynamic loader); where only the C library is linked dynamically, the
+# packages name its oldest version that will do; a distribution's dynamic
+# ones depend on what they are linked against, as the systems' tools find it.
+if(NOT STATIC_PROGRAMS OR SANITIZE)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_RPM_PACKAGE_AUTOREQ yes)
+else()
+  set(CPACK_RPM_PACKAGE_AUTOREQ no)
+  if(NOT HAVE_STATIC_PIE)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${OLDEST_C_LIBRARY})")
+    set(CPACK_RPM_PACKAGE_REQUIRES "glibc >= ${OLDEST_C_LIBRARY}")
+  endif()
+endif()
 string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${PACKAGE_CONTACT}" "%define _buildhost reproducible"
        "%define use_source_date_epoch_as_buildtime 1" "%define clamp_mtime_to_source_date_epoch 1"
        "%define _build_id_links none")
 
 # The manual pages, compressed as both distributions want them.
 foreach(page vantrel.1 morlet.1)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/man/${page}
                      DEPENDS ${CMAKE_BINARY_DIR}/man/${page} VERBATIM)
   list(APPEND compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/man/vantrel.1.gz ${CMAKE_BINARY_DIR}/man/morlet.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+# The .tar.gz's licence; cmake --install's only where asked.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME}
-        COMPONENT licence)
+        COMPONENT licence EXCLUDE_FROM_ALL)
+if(INSTALL_LICENSE_DIR)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${INSTALL_LICENSE_DIR} COMPONENT installed_licence)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rpm_licence} COMPONENT rpm_licence EXCLUDE_FROM_ALL)
 
 # The Debian documents, for the .deb alone: the copyright file with the licence
@@ -62,8 +80,8 @@ string(REGEX REPLACE "^MIT License\n\nCopyright[^\n]*\n\n" "" licence "${licence
 string(STRIP "${licence}" licence)
 string(REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " LICENSE_PARAGRAPH " ${licence}")
-configure_file(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/docs/copyright ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/debian/changelog
                    DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog VERBATIM)
 list(APPEND compressed ${CMAKE_BINARY_DIR}/debian/changelog.gz)
@@ -75,7 +93,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/lintian-overrides DESTINATION ${
 
 # The same release in rpm's changelog format, from the newest entry of the
 # Debian changelog: its date and its items.
-file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog changelog_lines)
+file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog.in changelog_lines)
 set(rpm_changelog "* ${RELEASE_RPM_DATE} ${PACKAGE_CONTACT} - ${PROJECT_VERSION}-1\n")
 foreach(line IN LISTS changelog_lines)
   if(line MATCHES "^ -- ")

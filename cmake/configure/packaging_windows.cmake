@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-windows-${CMAKE_S
 # Notepad on an older Windows shows a text only with CR LF line ends.
 foreach(text README LICENSE)
   if(text STREQUAL README)
-    file(READ ${PROJECT_SOURCE_DIR}/docs/README.txt content)
+    file(READ ${PROJECT_SOURCE_DIR}/docs/README.txt.in content)
     string(CONFIGURE "${content}" content @ONLY)
   else()
     file(READ ${PROJECT_SOURCE_DIR}/LICENSE content)

@@ -1,4 +1,4 @@
-# The release date, written once: in the newest entry of docs/changelog (its
+# The release date, written once: in the newest entry of docs/changelog.in (its
 # trailer line, "-- name  Tue, 22 Dec 2026 12:00:00 +0000"). The manual pages,
 # the copyright lines and the packages' fallback date are made from it:
 # RELEASE_DATE (2026-12-22), RELEASE_RPM_DATE (Tue Dec 22 2026), RELEASE_YEAR
@@ -10,7 +10,7 @@ function(release_date_of trailer)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   if(NOT trailer MATCHES
      "  ([A-Z][a-z][a-z]), ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
-    message(FATAL_ERROR "docs/changelog: no date in UTC in its first trailer line '${trailer}'")
+    message(FATAL_ERROR "docs/changelog.in: no date in UTC in its first trailer line '${trailer}'")
   endif()
   set(RELEASE_RPM_DATE "${CMAKE_MATCH_1} ${CMAKE_MATCH_3} ${CMAKE_MATCH_2} ${CMAKE_MATCH_4}")
   set(day ${CMAKE_MATCH_2})
@@ -43,7 +43,7 @@ function(release_date_of trailer)
   math(EXPR weekday_index "(${RELEASE_EPOCH} / 86400) % 7")
   list(GET weekdays ${weekday_index} weekday)
   if(NOT RELEASE_RPM_DATE MATCHES "^${weekday} ")
-    message(FATAL_ERROR "docs/changelog: ${RELEASE_DATE} is a ${weekday}, not as its trailer line says")
+    message(FATAL_ERROR "docs/changelog.in: ${RELEASE_DATE} is a ${weekday}, not as its trailer line says")
   endif()
   foreach(name RELEASE_DATE RELEASE_RPM_DATE RELEASE_YEAR RELEASE_EPOCH)
     set(${name} ${${name}} PARENT_SCOPE)
@@ -54,5 +54,5 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
-file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog.in trailer REGEX "^ -- " LIMIT_COUNT 1)
 release_date_of("${trailer}")

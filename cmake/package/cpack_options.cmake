@@ -1,3 +1,10 @@
+# CPack's own source package would take whatever lies in the tree; the
+# source release is the files git holds, made reproducibly by the project's
+# own command.
+if(CPACK_INSTALLED_DIRECTORIES)
+  message(FATAL_ERROR "The source release is made by: python3 tools/release.py source")
+endif()
+
 # Per generator: the .deb and the .rpm install below /usr; the .tar.gz holds
 # bin/ and share/ in its top folder, to be unpacked under any prefix with
 # --strip-components=1; the Windows packages hold the files at their top.
@@ -28,18 +35,13 @@ foreach(component IN LISTS components)
   list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_BUILT_DIR} ${CPACK_BUILT_PROJECT} ${component} /)
 endforeach()
 
-# Every date in the packages: SOURCE_DATE_EPOCH when given, else the last
-# commit's; a tree without git history takes the date of the changelog entry.
+# Every date in the packages: SOURCE_DATE_EPOCH when given, else the release
+# date of the changelog's newest entry, so that a build from the source
+# tarball, which has no git history, gives the bytes a build from git gives.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(CPACK_PACKAGE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
-  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${CPACK_PACKAGE_SOURCE_TREE}
-                  OUTPUT_VARIABLE CPACK_PACKAGE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_failed
-                  ERROR_QUIET)
-  if(git_failed OR NOT CPACK_PACKAGE_DATE_EPOCH MATCHES "^[0-9]+$")
-    message(STATUS "No git history and no SOURCE_DATE_EPOCH: packages dated as the changelog, ${CPACK_RELEASE_DATE}")
-    set(CPACK_PACKAGE_DATE_EPOCH ${CPACK_RELEASE_EPOCH})
-  endif()
+  set(CPACK_PACKAGE_DATE_EPOCH ${CPACK_RELEASE_EPOCH})
 endif()
 
 # The generators read the date of their own headers (the .deb's ar members,

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs the "In scripts" lines of the README and of both manual pages exactly
-as a reader sees them (the pages rendered by man, in the C and a UTF-8
+as a reader sees them (the pages as the build makes them, rendered by man, in the C and a UTF-8
 locale), with the build's programs on PATH, and compares what they print with
 what the document says they print.
 """
@@ -23,9 +23,9 @@ def readme_example():
     return script, printed
 
 
-def manual_example(page, locale):
+def manual_example(build, page, locale):
     rendered = subprocess.run(
-        ["man", "-l", os.path.join(ROOT, "docs", "man", page + ".1")],
+        ["man", "-l", os.path.join(build, "man", page + ".1")],
         capture_output=True,
         text=True,
         check=True,
@@ -41,14 +41,14 @@ def manual_example(page, locale):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True, help="build tree with ipv6/vantrel and ipv4/morlet")
+    parser.add_argument("--build", required=True, help="build tree with ipv6/vantrel, ipv4/morlet and man/*.1")
     args = parser.parse_args()
     path = os.pathsep.join([os.path.join(args.build, "ipv6"), os.path.join(args.build, "ipv4"), os.environ["PATH"]])
     examples = [("README.md", readme_example())]
     checks = Results()
     if checks.has_tools("the manual pages rendered", [("man", "apt-get install man-db")]):
         examples += [
-            (f"{page}.1 ({locale})", manual_example(page, locale))
+            (f"{page}.1 ({locale})", manual_example(args.build, page, locale))
             for page in ("vantrel", "morlet")
             for locale in ("C", "C.UTF-8")
         ]

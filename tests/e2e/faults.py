@@ -536,7 +536,7 @@ def main():
     add_program_arguments(parser)
     parser.add_argument("--wine", action="store_true", help="the emulator is Wine")
     parser.add_argument("--node", action="store_true", help="the emulator is node, the build WebAssembly")
-    parser.add_argument("--build-kind", choices=["static", "dynamic", "sanitized"], default="static")
+    parser.add_argument("--build-kind", choices=["static", "c-library", "dynamic", "sanitized"], default="static")
     parser.add_argument("--word-bits", type=int, default=64, help="the build's pointer size")
     parser.add_argument("--line-limit", action="store_true", help="the runs at the answer-line limit instead")
     parser.add_argument("--runs", nargs="+", help="only these runs (the names in FAULTS)")

@@ -42,19 +42,14 @@ PACKAGES = (".deb", ".rpm", ".tar.gz", ".zip", ".msi")
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
 WINDOWS_FILES = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
 INSTALLED_FOLDER = "C:\\Program Files\\subnet-calculators\\"
-# What cmake --install and the .tar.gz hold, below their prefix.
-PLAIN_INSTALL = [
-    "bin/morlet",
-    "bin/vantrel",
-    "share/doc/subnet-calculators/LICENSE",
-    "share/man/man1/morlet.1.gz",
-    "share/man/man1/vantrel.1.gz",
-]
+# What cmake --install puts below its prefix (no licence, which a distribution places itself), and the .tar.gz.
+PLAIN_INSTALL = ["bin/morlet", "bin/vantrel", "share/man/man1/morlet.1.gz", "share/man/man1/vantrel.1.gz"]
+TAR_CONTENTS = sorted(PLAIN_INSTALL + ["share/doc/subnet-calculators/LICENSE"])
 RPM_LICENCE = "/usr/share/licenses/subnet-calculators/LICENSE"
 
 
 # What each platform's packages are made, read and checked with.
-COMMON_TOOLS = [("git", "apt-get install git"), ("sha256sum", "apt-get install coreutils")]
+COMMON_TOOLS = [("sha256sum", "apt-get install coreutils")]
 TOOLS_OF = {
     "linux": COMMON_TOOLS
     + [
@@ -113,7 +108,9 @@ def case_named(cases, name):
 def hardened(checks, where, programs, tools):
     """Each program as the package holds it, linked and hardened as the build's own are."""
     for program in programs:
-        problems = check_linking.problems_of(program, "static", tools.readelf, tools.objdump)
+        problems = check_linking.problems_of(
+            program, tools.linked, tools.readelf, tools.objdump, tools.oldest_c_library
+        )
         checks.expect(f"{where}: {os.path.basename(program)} hardened", "; ".join(problems))
 
 
@@ -141,8 +138,20 @@ def checksums(checks, packages):
     )
 
 
+def in_git(folder):
+    if not shutil.which("git"):
+        return False
+    done = subprocess.run(["git", "-C", folder, "rev-parse", "--show-toplevel"], capture_output=True, text=True)
+    return done.returncode == 0 and os.path.samefile(done.stdout.strip(), folder)
+
+
 def same_sources_elsewhere(folder):
-    """A clone of the source tree at the same commit, with its uncommitted changes."""
+    """A clone of the source tree at the same commit, with its uncommitted changes; outside git (a source
+    tarball unpacked), a copy of the tree without its build trees and installed page tools."""
+    if not in_git(SOURCE):
+        ignored = shutil.ignore_patterns("build", "node_modules", "__pycache__")
+        shutil.copytree(SOURCE, folder, ignore=ignored, symlinks=True, dirs_exist_ok=True)
+        return
     subprocess.run(["git", "clone", "-q", "--no-hardlinks", SOURCE, folder], check=True)
     diff = subprocess.run(["git", "diff", "HEAD", "--binary"], cwd=SOURCE, capture_output=True, check=True).stdout
     if diff:
@@ -168,6 +177,7 @@ def build_elsewhere(configured, clone):
         if configured.toolchain:
             relative = os.path.relpath(os.path.abspath(configured.toolchain), SOURCE)
             configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(clone, relative))
+        configure += ["-D" + setting for setting in configured.setting]
     subprocess.run(configure + ["-DBUILD_TESTING=OFF"], cwd=clone, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL)
     return build
@@ -226,7 +236,7 @@ def tar_package(checks, archive, emulator, tools):
     """Unpacked as the README says, with a folder for /usr/local: the programs, their pages, the licence."""
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run(["tar", "-xzf", archive, "--strip-components=1", "-C", prefix], check=True)
-        checks.expect(".tar.gz contents", "" if files_under(prefix) == PLAIN_INSTALL else f"{files_under(prefix)}")
+        checks.expect(".tar.gz contents", "" if files_under(prefix) == TAR_CONTENTS else f"{files_under(prefix)}")
         programs = (os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"))
         sessions(checks, ".tar.gz", *programs, emulator, tools=tools)
 
@@ -395,9 +405,12 @@ def main():
     parser.add_argument("--preset", default="", help="the configure preset the build tree was made with, if any")
     parser.add_argument("--generator", help="without a preset: the tree's generator")
     parser.add_argument("--toolchain", help="without a preset: the tree's toolchain file, if any")
+    parser.add_argument("--setting", action="append", default=[], help="without a preset: NAME=VALUE it was given")
     parser.add_argument("--emulator", default="")
     parser.add_argument("--objdump", help="the build's objdump, which reads its Windows executables")
     parser.add_argument("--readelf", help="the build's readelf, which reads its Linux executables")
+    parser.add_argument("--linked", choices=check_linking.LINKED, default="static", help="how the build links")
+    parser.add_argument("--oldest-c-library", help="the C library the packages name, for --linked c-library")
     args = parser.parse_args()
     if args.build_type != "Release":
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")
