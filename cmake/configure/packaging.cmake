@@ -11,25 +11,11 @@
 # the Debian changelog and the lintian overrides) and rpm_licence (LICENSE
 # where rpm looks for it); on Windows documents (README.txt, LICENSE.txt).
 
-# Who answers for the packages, and the project's homepage: a distributor or
-# a fork sets them. The project has neither yet, and says so: the contact's
-# address is on the reserved .invalid domain, which no mail reaches (a
-# package's maintainer field must hold an address), and without a homepage
-# the packages name none.
-set(PACKAGE_CONTACT "The subnet calculators authors <contact-unset@unset.invalid>"
-    CACHE STRING "Who answers for the packages, as \"Name <address>\"")
-set(PACKAGE_HOMEPAGE "" CACHE STRING "The project's homepage, named by the packages; empty: none")
 # The copyright file's upstream fields, the source's only where there is a homepage.
 set(UPSTREAM_FIELDS "Upstream-Contact: ${PACKAGE_CONTACT}")
 if(PACKAGE_HOMEPAGE)
   string(APPEND UPSTREAM_FIELDS "\nSource: ${PACKAGE_HOMEPAGE}")
 endif()
-# Where cmake --install puts the licence, below the prefix; empty: nowhere,
-# as a distribution wants it (Debian's copyright file holds it, rpm's
-# %license takes it from the sources). The project's own .tar.gz holds it in
-# share/doc/subnet-calculators, its .deb and .rpm where their systems look.
-set(INSTALL_LICENSE_DIR "" CACHE STRING "Where cmake --install puts LICENSE, below the prefix; empty: nowhere")
-
 set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The subnet calculators authors")
