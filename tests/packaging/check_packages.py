@@ -164,22 +164,34 @@ def same_sources_elsewhere(folder):
         shutil.copy2(os.path.join(SOURCE, name), os.path.join(folder, name))
 
 
+def environment_elsewhere(clone):
+    """The build environment as a distribution's tools would give it in the clone: flags that name the source
+    folder (dpkg-buildflags maps it to "." for reproducible paths) name the clone instead."""
+    flags = ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")
+    return {name: value.replace(SOURCE, clone) if name in flags else value for name, value in os.environ.items()}
+
+
 def build_elsewhere(configured, clone):
     """Configures and builds the clone as the tree was configured, without
-    tests, as a packager does; its build folder."""
+    tests, as a packager does; its build folder, at the same place within the clone where the tree's lies
+    within the sources."""
     if configured.preset:
         build = os.path.join(clone, "build", configured.preset)
         configure = ["cmake", "--preset", configured.preset]
     else:
-        build = os.path.join(clone, "build", "by-hand")
+        inside = os.path.relpath(configured.build, SOURCE)
+        build = os.path.join(clone, inside if not inside.startswith("..") else os.path.join("build", "by-hand"))
         configure = ["cmake", "-S", clone, "-B", build, "-G", configured.generator]
         configure.append("-DCMAKE_BUILD_TYPE=" + configured.build_type)
         if configured.toolchain:
             relative = os.path.relpath(os.path.abspath(configured.toolchain), SOURCE)
             configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(clone, relative))
         configure += ["-D" + setting for setting in configured.setting]
-    subprocess.run(configure + ["-DBUILD_TESTING=OFF"], cwd=clone, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL)
+    environment = environment_elsewhere(clone)
+    subprocess.run(
+        configure + ["-DBUILD_TESTING=OFF"], cwd=clone, check=True, stdout=subprocess.DEVNULL, env=environment
+    )
+    subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL, env=environment)
     return build
 
 
@@ -271,7 +283,10 @@ def rpm_package(checks, rpm, emulator, tools):
             ["rpm", "--root", root, "-i", "--nodeps", "--ignorearch", rpm], capture_output=True, text=True
         )
         checks.expect(".rpm installs", install.stderr.strip() if install.returncode else "")
-        verify = subprocess.run(["rpm", "--root", root, "-V", "subnet-calculators"], capture_output=True, text=True)
+        # The files as the package put them; the libraries a dynamic build needs are no part of the scratch root.
+        verify = subprocess.run(
+            ["rpm", "--root", root, "-V", "--nodeps", "subnet-calculators"], capture_output=True, text=True
+        )
         checks.expect("rpm -V", (verify.stdout + verify.stderr).strip() if verify.returncode or verify.stdout else "")
         programs = (os.path.join(root, "usr/bin/vantrel"), os.path.join(root, "usr/bin/morlet"))
         sessions(checks, ".rpm", *programs, emulator, tools=tools)

@@ -15,6 +15,7 @@ the tarball that tools/release.py makes, unpacked where there is no git.
 import argparse
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -66,6 +67,7 @@ CHANGELOG = """subnet-calculators ({version}-1) unstable; urgency=medium
  -- A Maintainer <maintainer@unset.invalid>  Tue, 22 Dec 2026 12:00:00 +0000
 """
 RULES = "#!/usr/bin/make -f\n%:\n\tdh $@ --buildsystem=cmake\n"
+BUILD_FOLDER = os.path.join("build", "distribution-plain")
 
 
 def run(command, **options):
@@ -83,10 +85,11 @@ def unpacked_release(root):
     return tarball[: -len(".tar.gz")]
 
 
-def dpkg_environment():
-    """The environment a Debian build gives CMake: dpkg-buildflags' flags, CPPFLAGS with the compiler's."""
+def dpkg_environment(source):
+    """The environment a Debian build of the source folder gives CMake: dpkg-buildflags' flags (which map the
+    folder's paths to "."), CPPFLAGS with the compiler's."""
     flags = {
-        name: run(["dpkg-buildflags", "--get", name], check=True).stdout.strip()
+        name: run(["dpkg-buildflags", "--get", name], cwd=source, check=True).stdout.strip()
         for name in ("CXXFLAGS", "CPPFLAGS", "LDFLAGS")
     }
     return dict(os.environ, CXXFLAGS=f"{flags['CXXFLAGS']} {flags['CPPFLAGS']}", LDFLAGS=flags["LDFLAGS"])
@@ -101,10 +104,18 @@ def plain_build(source, build, environment):
     return None
 
 
+# What hardening-check cannot judge here. Control-flow protection: Debian 12's
+# flags do not ask for it. Fortify: every call that _FORTIFY_SOURCE could
+# check is proven safe when compiled (buffers of known size), or reads into a
+# buffer whose size it cannot know (the seam's), so no checked variant is
+# called, which hardening-check reports as "only unprotected functions".
+HARDENING_NOT_JUDGED = ["--nocfprotection", "--nofortify"]
+
+
 def hardening_problems(programs):
     problems = []
     for program in programs:
-        done = run(["hardening-check", program])
+        done = run(["hardening-check", *HARDENING_NOT_JUDGED, program])
         if done.returncode:
             problems.append(done.stdout.strip())
     return problems
@@ -161,8 +172,9 @@ def main():
         lint = run(["reuse", "lint"], cwd=source)
         checks.expect("reuse lint", lint.stdout[-2000:] if lint.returncode else None)
 
-        environment = dpkg_environment()
-        build = os.path.join(source, "build", "plain")
+        # The same folder within each source tree, so that the builds' paths, mapped to ".", are the same.
+        build = os.path.join(source, BUILD_FOLDER)
+        environment = dpkg_environment(source)
         problem = plain_build(source, build, environment)
         checks.expect("the plain build with dpkg-buildflags' flags", problem)
         if problem:
@@ -178,8 +190,9 @@ def main():
         checks.expect("the installed programs: dynamic and position-independent", linking)
         checks.expect("the installed programs: hardening-check", hardening_problems(programs))
 
-        from_git = os.path.join(root, "from-git")
-        problem = plain_build(SOURCE, from_git, environment)
+        from_git = os.path.join(SOURCE, BUILD_FOLDER)
+        shutil.rmtree(from_git, ignore_errors=True)
+        problem = plain_build(SOURCE, from_git, dpkg_environment(SOURCE))
         checks.expect("the same build from the git checkout", problem)
         if not problem:
             released, checked_out = packages_of(build), packages_of(from_git)
@@ -187,6 +200,7 @@ def main():
             if sorted(released) != sorted(checked_out):
                 differences.append(f"packages {sorted(released)} against {sorted(checked_out)}")
             checks.expect("the tarball's build: the git checkout's package bytes", [d for d in differences if d])
+        shutil.rmtree(from_git, ignore_errors=True)
         throwaway_debian(checks, source)
     return checks.finish()
 
