@@ -153,6 +153,8 @@ def throwaway_debian(checks, source):
     lint = run(["lintian", "--pedantic", "--tag-display-limit", "0", deb])
     tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
     left = [line for line in tags if line.split()[2] not in THROWAWAY_TAGS]
+    if lint.returncode not in (0, 1):  # 1: it found an error, which the tags show
+        left.append(f"lintian failed: {lint.stderr[-1000:]}")
     checks.expect("the throwaway .deb: lintian --pedantic", left)
     with tempfile.TemporaryDirectory() as root:
         run(["dpkg", "-x", deb, root], check=True)
