@@ -74,15 +74,26 @@ def run(command, **options):
     return subprocess.run(command, capture_output=True, text=True, **options)
 
 
-def unpacked_release(root):
-    """The source tarball of the checkout (its uncommitted changes to tracked files included), unpacked."""
-    commit = run(["git", "stash", "create"], cwd=SOURCE, check=True).stdout.strip() or "HEAD"
-    command = [sys.executable, "tools/release.py", "source", "--output", root, "--commit", commit]
+def source_tarball(output, commit):
+    command = [sys.executable, "tools/release.py", "source", "--output", output, "--commit", commit]
     run(command, cwd=SOURCE, check=True)
-    tarball = glob.glob(os.path.join(root, "*.tar.gz"))[0]
+    return glob.glob(os.path.join(output, "*.tar.gz"))[0]
+
+
+def unpacked_release(checks, root):
+    """The source tarball of the checkout (its uncommitted changes to tracked files included), unpacked: the
+    same bytes when made twice, and nothing but what git holds."""
+    commit = run(["git", "stash", "create"], cwd=SOURCE, check=True).stdout.strip() or "HEAD"
+    tarball = source_tarball(root, commit)
+    again = source_tarball(os.path.join(root, "again"), commit)
+    checks.expect("the source tarball made twice", first_difference.between(tarball, again))
+    folder = os.path.basename(tarball)[: -len(".tar.gz")]
     with tarfile.open(tarball) as archive:
+        held = sorted(m.name[len(folder) + 1 :] for m in archive.getmembers() if not m.isdir())
         archive.extractall(root, filter="tar")
-    return tarball[: -len(".tar.gz")]
+    tracked = sorted(run(["git", "ls-tree", "-r", "--name-only", commit], cwd=SOURCE, check=True).stdout.split())
+    checks.expect("the source tarball holds what git holds", None if held == tracked else f"{set(held) ^ set(tracked)}")
+    return os.path.join(root, folder)
 
 
 def dpkg_environment(source):
@@ -170,7 +181,7 @@ def main():
     if not checks.has_tools("a distribution's build of the source release", TOOLS):
         return checks.finish()
     with tempfile.TemporaryDirectory() as root:
-        source = unpacked_release(root)
+        source = unpacked_release(checks, root)
         lint = run(["reuse", "lint"], cwd=source)
         checks.expect("reuse lint", lint.stdout[-2000:] if lint.returncode else None)
 
