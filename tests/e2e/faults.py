@@ -9,7 +9,9 @@ standard error and never die of a signal; input cut off at any byte must end
 the dialogue normally. A run that a build cannot take is skipped, with why.
 """
 import argparse
+import array
 import concurrent.futures
+import fcntl
 import os
 import pty
 import re
@@ -20,6 +22,8 @@ import socket
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import tty
 
 from tests.e2e.tracing import NotMet, Trace, blocked_reading, refused_reading
@@ -46,6 +50,8 @@ FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Addres
 AFTER_A_LOST_BLOCK = {"vantrel": b"", "morlet": b".0.0.0"}
 # The untraced fault runs check for leaks.
 FILLER = b"#" * 100
+# What the reading side of a raw terminal holds before it stops taking more (Linux's line buffer, less one).
+TERMINAL_LINE_BUFFER = 4095
 ENDING = {"vantrel": b"Press enter to exit...\r\n", "morlet": b"Try again(Yes/No)?"}
 
 
@@ -255,18 +261,30 @@ class Runner(Results):
                 continue
             self.expect_run(name, 1, done.stderr, done.returncode, done.stdout, want)
 
-    def filled_before_the_program(self, output):
-        """Fills the non-blocking output with FILLER before the program starts, so that its first write meets no
-        room; how many bytes it took."""
+    @staticmethod
+    def fill(output):
+        """FILLER written to the non-blocking output until it takes no more; how many bytes it took."""
         taken = 0
         while True:
             try:
-                put = os.write(output, FILLER[:100])
+                put = os.write(output, FILLER)
             except BlockingIOError:
                 return taken
             taken += put
-            if put < 100:
+            if put < len(FILLER):
                 return taken
+
+    def filled_before_the_program(self, output, full):
+        """Fills the output before the program starts, so that its first write meets no room, until full() says
+        that nothing will make room but a read; how many bytes it took."""
+        taken = self.fill(output)
+        deadline = time.monotonic() + 30
+        while not full():
+            if time.monotonic() > deadline:
+                raise NotMet("the output never became full")
+            time.sleep(0.001)
+            taken += self.fill(output)
+        return taken
 
     def read_slowly(self, trace, child, read):
         """Reads the program's output a little at a time, and only while the program waits for room, so that
@@ -283,11 +301,11 @@ class Runner(Results):
             output += chunk
         return output
 
-    def writes_to_a_slow_reader(self, name, output, read, close, met):
+    def writes_to_a_slow_reader(self, name, output, read, close, met, full=lambda: True):
         """The session's output to a full, non-blocking output read slowly: the same bytes as ever, after the
         filler, and the fault met as met(trace) tells (a problem, or None)."""
         data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
-        taken = self.filled_before_the_program(output)
+        taken = self.filled_before_the_program(output, full)
         with Trace("write,poll,ppoll") as trace:
             child = subprocess.Popen(
                 trace.prefix + self.command,
@@ -304,7 +322,7 @@ class Runner(Results):
         if problem:
             self.expect(name, problem)
             return
-        if got[:taken] != FILLER[:1] * taken:
+        if got[:taken] != b"#" * taken:
             self.expect(name, "the filler came back changed")
             return
         self.expect_run(name, 0, child.stderr.read(), child.returncode, got[taken:], self.normal_output(data))
@@ -326,7 +344,14 @@ class Runner(Results):
         def met(trace):
             return None if trace.count(REFUSED_WRITE) else "no write was refused"
 
-        self.writes_to_a_slow_reader("a full terminal read slowly", slave, read, lambda: os.close(slave), met)
+        def full():
+            # The terminal moves what is written into the reader's line buffer in the background, and so makes
+            # room again, until that buffer holds its most (4,095 bytes, for a raw terminal): full then.
+            waiting = array.array("i", [0])
+            fcntl.ioctl(master, termios.FIONREAD, waiting)
+            return waiting[0] >= TERMINAL_LINE_BUFFER
+
+        self.writes_to_a_slow_reader("a full terminal read slowly", slave, read, lambda: os.close(slave), met, full)
         os.close(master)
 
     def short_writes_to_a_socket(self):
