@@ -294,7 +294,7 @@ class Runner(Results):
             try:
                 trace.wait_for(WAITING_FOR_ROOM, child, "the program waiting for room", tail=4096)
             except NotMet:
-                break  # it has ended
+                break  # it has ended, or was killed for never waiting, which its exit code then tells
             output += read(100)
         child.wait(timeout=TIMEOUT)
         while chunk := read(65536):
