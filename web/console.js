@@ -132,16 +132,36 @@
     input.setRangeText(text, input.selectionStart, input.selectionEnd, "end");
   }
 
+  // The line in the field goes to the program: on a hardware Enter, and on a
+  // phone keyboard's, whose keydown carries no key while it composes and
+  // which then submits the form or inserts a line break. Some give both for
+  // one Enter: a submission just after a line break, with the field emptied
+  // by it, is that same Enter.
+  const SAME_ENTER_MS = 100;
+  let lineBreakAt = -Infinity;
+  function submitLine() {
+    if (run && !run.ended) run.enter(input.value);
+    input.value = "";
+  }
+
   form.addEventListener("submit", function (event) {
     event.preventDefault();
+    if (input.value === "" && event.timeStamp - lineBreakAt < SAME_ENTER_MS) return;
+    submitLine();
+  });
+
+  input.addEventListener("beforeinput", function (event) {
+    if (event.inputType !== "insertLineBreak" && event.inputType !== "insertParagraph") return;
+    event.preventDefault();
+    lineBreakAt = event.timeStamp;
+    submitLine();
   });
 
   input.addEventListener("keydown", function (event) {
     if (event.isComposing || event.keyCode === 229) return;
     if (event.key === "Enter") {
       event.preventDefault();
-      if (run && !run.ended) run.enter(input.value);
-      input.value = "";
+      submitLine();
     } else if (event.ctrlKey && !event.altKey && (event.key === "z" || event.key === "Z")) {
       event.preventDefault();
       insertAtCaret(END_OF_INPUT_SIGN);

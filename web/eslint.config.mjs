@@ -5,7 +5,16 @@ import js from "@eslint/js";
 const browser = ["document", "window", "performance", "TextDecoder", "TextEncoder", "setTimeout"];
 // The test and the benchmark run under node and hand functions to the page, which run there.
 const node = ["require", "process", "console", "__dirname", "setTimeout"];
-const handedToPage = ["document", "window", "performance", "DataTransfer", "ClipboardEvent", "MutationObserver"];
+const handedToPage = [
+  "document",
+  "window",
+  "performance",
+  "DataTransfer",
+  "ClipboardEvent",
+  "MutationObserver",
+  "KeyboardEvent",
+  "InputEvent",
+];
 const globalsOf = (names) => Object.fromEntries(names.map((name) => [name, "readonly"]));
 // The seam's hosts are emscripten JavaScript libraries: they run inside the program's module script.
 const library = ["mergeInto", "LibraryManager", "HEAPU8", "Module", "ERRNO_CODES", "Asyncify"];

@@ -94,9 +94,19 @@ async function checkPage(browser, pagePath, sessions, report) {
     refused.push(url);
     return route.abort();
   });
+  // Every policy violation the page meets, as the page sees it.
+  await context.addInitScript(() => {
+    window.policyViolations = [];
+    document.addEventListener("securitypolicyviolation", (event) =>
+      window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
+    );
+  });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") errors.push(message.text());
+  });
   const name = path.basename(pagePath);
   const url = pathToFileURL(alone).href;
   for (const session of sessions) {
@@ -116,10 +126,58 @@ async function checkPage(browser, pagePath, sessions, report) {
     }
   }
   await pastedAndStartedAgain(page, url, sessions[0], name, report);
+  await phoneEnters(page, url, name, report);
   report(`${name}: no request but file: and data:`, refused.length ? refused : []);
-  report(`${name}: no script error`, errors);
+  report(`${name}: no policy violation`, await page.evaluate(() => window.policyViolations));
+  report(`${name}: no script error, no console error or warning`, errors);
   await context.close();
   fs.rmSync(folder, { recursive: true });
+}
+
+// A phone keyboard's Enter, as its events come: a keydown that carries no key
+// while it composes, then a form submission; or a line break it inserts; or
+// both at once. Each gives the program exactly one line.
+const PHONE_ENTERS = {
+  "a keydown while composing, then a submission": (input) => {
+    input.dispatchEvent(new KeyboardEvent("keydown", { key: "Unidentified", keyCode: 229, bubbles: true }));
+    input.form.requestSubmit();
+  },
+  "an inserted line break": (input) => {
+    input.dispatchEvent(
+      new InputEvent("beforeinput", { inputType: "insertLineBreak", bubbles: true, cancelable: true }),
+    );
+  },
+  "a line break and a submission in one task": (input) => {
+    input.dispatchEvent(
+      new InputEvent("beforeinput", { inputType: "insertLineBreak", bubbles: true, cancelable: true }),
+    );
+    input.form.requestSubmit();
+  },
+};
+
+async function phoneEnters(page, url, name, report) {
+  for (const [how, enter] of Object.entries(PHONE_ENTERS)) {
+    try {
+      await page.goto(url);
+      await settled(page);
+      const before = await logText(page);
+      await page.locator("#line").fill("fe80::1");
+      await page.locator("#line").evaluate(`(${enter.toString()})(document.getElementById("line"))`);
+      const shown = before.length;
+      await page.waitForFunction((at) => document.getElementById("console").textContent.length > at, shown, {
+        timeout: WAIT_MS,
+      });
+      await settled(page);
+      const taken = (await logText(page)).slice(before.length);
+      const field = await page.locator("#line").inputValue();
+      // The line's echo, then the next question, which waits for its answer: no other line was given.
+      const once = taken.startsWith("fe80::1\n") && !taken.slice("fe80::1\n".length).includes("\n");
+      const problems = once && field === "" ? [] : [`the console then: ${JSON.stringify(taken)}, field "${field}"`];
+      report(`${name}: a phone's Enter, ${how}`, problems);
+    } catch (error) {
+      report(`${name}: a phone's Enter, ${how}`, [String(error)]);
+    }
+  }
 }
 
 // The first session pasted whole gives the console that typing it gave; Start again begins afresh.
