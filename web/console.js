@@ -6,6 +6,7 @@
 
 (function () {
   const log = document.getElementById("console");
+  const spoken = document.getElementById("spoken");
   const form = document.getElementById("line-form");
   const input = document.getElementById("line");
   const status = document.getElementById("status");
@@ -41,9 +42,12 @@
       ended: false,
     };
 
+    // Only what is new goes to the spoken region: a screen reader says that,
+    // never the whole console again.
     function draw() {
       if (state.text) {
         log.append(state.text);
+        spoken.textContent = state.text;
         state.text = "";
         log.scrollTop = log.scrollHeight;
       }
@@ -111,6 +115,7 @@
 
   function start() {
     log.textContent = "";
+    spoken.textContent = "";
     status.textContent = "";
     again.hidden = true;
     input.value = "";

@@ -127,6 +127,7 @@ async function checkPage(browser, pagePath, sessions, report) {
   }
   await pastedAndStartedAgain(page, url, sessions[0], name, report);
   await phoneEnters(page, url, name, report);
+  await spokenOnlyWhatIsNew(page, url, sessions[0], name, report);
   report(`${name}: no request but file: and data:`, refused.length ? refused : []);
   report(`${name}: no policy violation`, await page.evaluate(() => window.policyViolations));
   report(`${name}: no script error, no console error or warning`, errors);
@@ -177,6 +178,33 @@ async function phoneEnters(page, url, name, report) {
     } catch (error) {
       report(`${name}: a phone's Enter, ${how}`, [String(error)]);
     }
+  }
+}
+
+// A screen reader hears what is new: the first prompt at the start, then only
+// what each answer brought, never the whole console again.
+async function spokenOnlyWhatIsNew(page, url, session, name, report) {
+  const label = `${name}: only what is new is spoken`;
+  try {
+    await page.goto(url);
+    await settled(page);
+    const spokenText = () => page.locator("#spoken").textContent();
+    const firstPrompt = await logText(page);
+    const problems = [];
+    if ((await spokenText()) !== firstPrompt) problems.push(`at the start "${await spokenText()}"`);
+    const before = firstPrompt.length;
+    await typeLine(page, session.lines[0], false);
+    await page.waitForFunction((at) => document.getElementById("console").textContent.length > at, before, {
+      timeout: WAIT_MS,
+    });
+    await settled(page);
+    const after = await spokenText();
+    if (after.includes(firstPrompt) || !(await logText(page)).endsWith(after)) problems.push(`then "${after}"`);
+    const live = await page.locator("#console").getAttribute("aria-live");
+    if (live !== "off") problems.push(`the log is aria-live="${live}"`);
+    report(label, problems);
+  } catch (error) {
+    report(label, [String(error)]);
   }
 }
 
