@@ -7,6 +7,7 @@
 (function () {
   const log = document.getElementById("console");
   const spoken = document.getElementById("spoken");
+  const question = document.getElementById("question");
   const form = document.getElementById("line-form");
   const input = document.getElementById("line");
   const status = document.getElementById("status");
@@ -48,6 +49,9 @@
       if (state.text) {
         log.append(state.text);
         spoken.textContent = state.text;
+        // The field is described by the question it answers: the console's last line.
+        const lineStart = state.text.lastIndexOf("\n") + 1;
+        question.textContent = (lineStart > 0 ? "" : question.textContent) + state.text.slice(lineStart);
         state.text = "";
         log.scrollTop = log.scrollHeight;
       }
@@ -103,6 +107,7 @@
 
     state.exit = function (code) {
       state.ended = true;
+      input.disabled = true;
       draw();
       log.setAttribute("aria-busy", "false");
       status.textContent = "exit code " + code;
@@ -116,6 +121,8 @@
   function start() {
     log.textContent = "";
     spoken.textContent = "";
+    question.textContent = "";
+    input.disabled = false;
     status.textContent = "";
     again.hidden = true;
     input.value = "";

@@ -32,22 +32,27 @@ function(set_web_link_options target kind)
   endif()
 endfunction()
 
-# The page's own code, in web/: its markup, with its style and its console
-# script set inside, so that the page is one file.
+# The page's own code, in web/: its markup, with its title, its style and its
+# console script set inside, so that the page is one file.
 set(web_source_dir ${PROJECT_SOURCE_DIR}/web)
-set(web_shell ${CMAKE_BINARY_DIR}/web/shell.html)
-add_custom_command(OUTPUT ${web_shell}
-                   COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${web_source_dir} -D OUTPUT=${web_shell}
-                           -P ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
-                   DEPENDS ${web_source_dir}/page.html ${web_source_dir}/page.css ${web_source_dir}/console.js
-                           ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
-                   VERBATIM)
-add_custom_target(web_shell DEPENDS ${web_shell})
+function(add_page_shell target title)
+  set(shell ${CMAKE_BINARY_DIR}/web/shell-${target}.html)
+  add_custom_command(OUTPUT ${shell}
+                     COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${web_source_dir} -D OUTPUT=${shell} -D TITLE=${title}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
+                     DEPENDS ${web_source_dir}/page.html ${web_source_dir}/page.css ${web_source_dir}/console.js
+                             ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
+                     VERBATIM)
+  add_custom_target(${target}_shell DEPENDS ${shell})
+  set(web_shell ${shell} PARENT_SCOPE)
+endfunction()
 
-# pages/target.html: the program's page, linked from the very objects of its
-# node script (the object library both link), with the shell and the host of a page.
-function(add_program_page target objects)
+# pages/target.html: the program's page, titled as the program's name and
+# description, linked from the very objects of its node script (the object
+# library both link), with the shell and the host of a page.
+function(add_program_page target objects description)
   set(page ${target}_page)
+  add_page_shell(${target} "${target}: ${description}")
   add_executable(${page})
   target_link_libraries(${page} PRIVATE ${objects})
   set_project_options(${page})
@@ -57,6 +62,6 @@ function(add_program_page target objects)
   set_target_properties(${page} PROPERTIES OUTPUT_NAME ${target} SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
                                                                                 ${CMAKE_BINARY_DIR}/pages)
   set_property(TARGET ${page} APPEND PROPERTY LINK_DEPENDS ${web_shell})
-  add_dependencies(${page} web_shell)
+  add_dependencies(${page} ${target}_shell)
   install(TARGETS ${page} RUNTIME DESTINATION . COMPONENT programs)
 endfunction()

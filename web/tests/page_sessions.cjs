@@ -120,6 +120,7 @@ async function checkPage(browser, pagePath, sessions, report) {
       }
       const status = await page.locator("#status").textContent();
       if (status !== `exit code ${session.exit_code}`) problems.push(`status "${status}"`);
+      if (!(await page.locator("#line").isDisabled())) problems.push("the field still takes answers after the end");
       report(label, problems);
     } catch (error) {
       report(label, [String(error)]);
@@ -128,6 +129,7 @@ async function checkPage(browser, pagePath, sessions, report) {
   await pastedAndStartedAgain(page, url, sessions[0], name, report);
   await phoneEnters(page, url, name, report);
   await spokenOnlyWhatIsNew(page, url, sessions[0], name, report);
+  await namedAndDescribed(page, url, name, report);
   report(`${name}: no request but file: and data:`, refused.length ? refused : []);
   report(`${name}: no policy violation`, await page.evaluate(() => window.policyViolations));
   report(`${name}: no script error, no console error or warning`, errors);
@@ -178,6 +180,28 @@ async function phoneEnters(page, url, name, report) {
     } catch (error) {
       report(`${name}: a phone's Enter, ${how}`, [String(error)]);
     }
+  }
+}
+
+// The page says which program it is, in its title and its heading, and the
+// field which question it answers.
+async function namedAndDescribed(page, url, name, report) {
+  try {
+    await page.goto(url);
+    await settled(page);
+    const program = name.replace(/\.html$/, "");
+    const title = await page.title();
+    const heading = await page.getByRole("heading", { level: 1 }).textContent();
+    const problems =
+      title.startsWith(`${program}: `) && heading === title ? [] : [`title "${title}", heading "${heading}"`];
+    const described = await page.locator("#line").evaluate((input) => {
+      const by = document.getElementById(input.getAttribute("aria-describedby"));
+      return by ? by.textContent : null;
+    });
+    if (described !== (await logText(page))) problems.push(`the field described as "${described}"`);
+    report(`${name}: named, and its field described by the question`, problems);
+  } catch (error) {
+    report(`${name}: named, and its field described by the question`, [String(error)]);
   }
 }
 
