@@ -35,6 +35,12 @@ endfunction()
 # The page's own code, in web/: its markup, with its title, its style and its
 # console script set inside, so that the page is one file.
 set(web_source_dir ${PROJECT_SOURCE_DIR}/web)
+# emscripten runs on Python; the page's policy is completed with it too.
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_FOUND)
+  message(FATAL_ERROR "python3 not found, which emscripten needs too: apt-get install python3")
+endif()
+set(web_python ${Python3_EXECUTABLE})
 function(add_page_shell target title)
   set(shell ${CMAKE_BINARY_DIR}/web/shell-${target}.html)
   add_custom_command(OUTPUT ${shell}
@@ -63,5 +69,8 @@ function(add_program_page target objects description)
                                                                                 ${CMAKE_BINARY_DIR}/pages)
   set_property(TARGET ${page} APPEND PROPERTY LINK_DEPENDS ${web_shell})
   add_dependencies(${page} ${target}_shell)
+  # The page's own inline scripts and style allowed by their hashes, which only the written page has.
+  add_custom_command(TARGET ${page} POST_BUILD COMMAND ${web_python} ${PROJECT_SOURCE_DIR}/cmake/build/page_policy.py
+                                                       $<TARGET_FILE:${page}> VERBATIM)
   install(TARGETS ${page} RUNTIME DESTINATION . COMPONENT programs)
 endfunction()

@@ -82,6 +82,14 @@ async function paste(page, text) {
   }, text);
 }
 
+// Every policy violation the page meets, as the page sees it.
+function recordPolicyViolations() {
+  window.policyViolations = [];
+  document.addEventListener("securitypolicyviolation", (event) =>
+    window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
+  );
+}
+
 async function checkPage(browser, pagePath, sessions, report) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "page-"));
   const alone = path.join(folder, path.basename(pagePath));
@@ -94,13 +102,7 @@ async function checkPage(browser, pagePath, sessions, report) {
     refused.push(url);
     return route.abort();
   });
-  // Every policy violation the page meets, as the page sees it.
-  await context.addInitScript(() => {
-    window.policyViolations = [];
-    document.addEventListener("securitypolicyviolation", (event) =>
-      window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
-    );
-  });
+  await context.addInitScript(recordPolicyViolations);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
@@ -130,6 +132,7 @@ async function checkPage(browser, pagePath, sessions, report) {
   await phoneEnters(page, url, name, report);
   await spokenOnlyWhatIsNew(page, url, sessions[0], name, report);
   await namedAndDescribed(page, url, name, report);
+  await injectedNothingRuns(browser, url, name, report);
   report(`${name}: no request but file: and data:`, refused.length ? refused : []);
   report(`${name}: no policy violation`, await page.evaluate(() => window.policyViolations));
   report(`${name}: no script error, no console error or warning`, errors);
@@ -180,6 +183,59 @@ async function phoneEnters(page, url, name, report) {
     } catch (error) {
       report(`${name}: a phone's Enter, ${how}`, [String(error)]);
     }
+  }
+}
+
+// What an attacker could put into the page does not take effect: an inline
+// script, an event handler attribute, a javascript: link, a <base> and a form
+// that sends elsewhere are each refused by the page's policy, and said so.
+function injectEverything() {
+  window.injected = [];
+  const image = document.createElement("img");
+  image.setAttribute("onerror", "window.injected.push('handler')");
+  image.src = "data:,no image";
+  document.body.append(image);
+  const script = document.createElement("script");
+  script.textContent = "window.injected.push('script')";
+  document.body.append(script);
+  const link = document.createElement("a");
+  link.href = "javascript:window.injected.push('link')";
+  document.body.append(link);
+  link.click();
+  const base = document.createElement("base");
+  base.href = "http://127.0.0.1:9/";
+  document.head.append(base);
+  const form = document.createElement("form");
+  form.action = "http://127.0.0.1:9/";
+  form.method = "post";
+  document.body.append(form);
+  form.submit();
+}
+const INJECTIONS = 5;
+
+async function injectedNothingRuns(browser, url, name, report) {
+  const label = `${name}: nothing injected runs`;
+  const context = await browser.newContext();
+  try {
+    await context.addInitScript(recordPolicyViolations);
+    const page = await context.newPage();
+    await page.goto(url);
+    await settled(page);
+    await page.evaluate(injectEverything);
+    // Each refusal is reported as it happens; what was not refused by then has run.
+    await page
+      .waitForFunction((count) => window.policyViolations.length >= count, INJECTIONS, { timeout: WAIT_MS })
+      .catch(() => {});
+    const injected = await page.evaluate(() => window.injected);
+    const refused = (await page.evaluate(() => window.policyViolations)).join("; ");
+    const problems = injected.length ? [`ran: ${injected}`] : [];
+    if (refused.split("; ").length < INJECTIONS) problems.push(`only refused: ${refused}`);
+    if (!refused.includes("base-uri") || !refused.includes("form-action")) problems.push(`refused: ${refused}`);
+    report(label, problems);
+  } catch (error) {
+    report(label, [String(error)]);
+  } finally {
+    await context.close();
   }
 }
 
