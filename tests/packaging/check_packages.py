@@ -145,12 +145,18 @@ def in_git(folder):
     return done.returncode == 0 and os.path.samefile(done.stdout.strip(), folder)
 
 
+def not_sources(folder, names):
+    """What a copy of the tree leaves out: the build trees at its top (cmake/build/ is sources), the page
+    tools npm installed, Python's byte code."""
+    left_out = {"node_modules", "__pycache__"} | ({"build"} if os.path.samefile(folder, SOURCE) else set())
+    return [name for name in names if name in left_out]
+
+
 def same_sources_elsewhere(folder):
     """A clone of the source tree at the same commit, with its uncommitted changes; outside git (a source
     tarball unpacked), a copy of the tree without its build trees and installed page tools."""
     if not in_git(SOURCE):
-        ignored = shutil.ignore_patterns("build", "node_modules", "__pycache__")
-        shutil.copytree(SOURCE, folder, ignore=ignored, symlinks=True, dirs_exist_ok=True)
+        shutil.copytree(SOURCE, folder, ignore=not_sources, symlinks=True, dirs_exist_ok=True)
         return
     subprocess.run(["git", "clone", "-q", "--no-hardlinks", SOURCE, folder], check=True)
     diff = subprocess.run(["git", "diff", "HEAD", "--binary"], cwd=SOURCE, capture_output=True, check=True).stdout
