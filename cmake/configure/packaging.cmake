@@ -11,11 +11,6 @@
 # the Debian changelog and the lintian overrides) and rpm_licence (LICENSE
 # where rpm looks for it); on Windows documents (README.txt, LICENSE.txt).
 
-# The copyright file's upstream fields, the source's only where there is a homepage.
-set(UPSTREAM_FIELDS "Upstream-Contact: ${PACKAGE_CONTACT}")
-if(PACKAGE_HOMEPAGE)
-  string(APPEND UPSTREAM_FIELDS "\nSource: ${PACKAGE_HOMEPAGE}")
-endif()
 set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The subnet calculators authors")

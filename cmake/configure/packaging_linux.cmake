@@ -80,6 +80,11 @@ string(REGEX REPLACE "^MIT License\n\nCopyright[^\n]*\n\n" "" licence "${licence
 string(STRIP "${licence}" licence)
 string(REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " LICENSE_PARAGRAPH " ${licence}")
+# The copyright file's upstream fields, the source's only where there is a homepage.
+set(UPSTREAM_FIELDS "Upstream-Contact: ${PACKAGE_CONTACT}")
+if(PACKAGE_HOMEPAGE)
+  string(APPEND UPSTREAM_FIELDS "\nSource: ${PACKAGE_HOMEPAGE}")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/docs/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/docs/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/debian/changelog

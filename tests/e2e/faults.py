@@ -48,7 +48,7 @@ MOST_REFUSALS = 50
 FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Address:"}
 # What a session's output keeps when its first 128-byte block is lost: the rest of the text that filled it.
 AFTER_A_LOST_BLOCK = {"vantrel": b"", "morlet": b".0.0.0"}
-# The untraced fault runs check for leaks.
+# What a full output is filled with before the program starts, a write at a time.
 FILLER = b"#" * 100
 # What the reading side of a raw terminal holds before it stops taking more (Linux's line buffer, less one).
 TERMINAL_LINE_BUFFER = 4095
