@@ -41,8 +41,8 @@ if(NOT Python3_FOUND)
   message(FATAL_ERROR "python3 not found, which emscripten needs too: apt-get install python3")
 endif()
 set(web_python ${Python3_EXECUTABLE})
-function(add_page_shell target title)
-  set(shell ${CMAKE_BINARY_DIR}/web/shell-${target}.html)
+# A program's shell file, made with its title, and target_shell, which makes it.
+function(add_page_shell target title shell)
   add_custom_command(OUTPUT ${shell}
                      COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${web_source_dir} -D OUTPUT=${shell} -D TITLE=${title}
                              -P ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
@@ -50,7 +50,6 @@ function(add_page_shell target title)
                              ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
                      VERBATIM)
   add_custom_target(${target}_shell DEPENDS ${shell})
-  set(web_shell ${shell} PARENT_SCOPE)
 endfunction()
 
 # pages/target.html: the program's page, titled as the program's name and
@@ -58,16 +57,17 @@ endfunction()
 # library both link), with the shell and the host of a page.
 function(add_program_page target objects description)
   set(page ${target}_page)
-  add_page_shell(${target} "${target}: ${description}")
+  set(shell ${CMAKE_BINARY_DIR}/web/shell-${target}.html)
+  add_page_shell(${target} "${target}: ${description}" ${shell})
   add_executable(${page})
   target_link_libraries(${page} PRIVATE ${objects})
   set_project_options(${page})
   set_web_link_options(${page} page)
-  target_link_options(${page} PRIVATE "SHELL:--shell-file ${web_shell}")
+  target_link_options(${page} PRIVATE "SHELL:--shell-file ${shell}")
   # A folder of their own: the node script and the page would share a working file.
   set_target_properties(${page} PROPERTIES OUTPUT_NAME ${target} SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
                                                                                 ${CMAKE_BINARY_DIR}/pages)
-  set_property(TARGET ${page} APPEND PROPERTY LINK_DEPENDS ${web_shell})
+  set_property(TARGET ${page} APPEND PROPERTY LINK_DEPENDS ${shell})
   add_dependencies(${page} ${target}_shell)
   # The page's own inline scripts and style allowed by their hashes, which only the written page has.
   add_custom_command(TARGET ${page} POST_BUILD COMMAND ${web_python} ${PROJECT_SOURCE_DIR}/cmake/build/page_policy.py
