@@ -37,6 +37,14 @@ async function settled(page) {
   );
 }
 
+// Until the console has grown past the length it had and the program waits again (or has ended).
+async function takenAndSettled(page, length) {
+  await page.waitForFunction((at) => document.getElementById("console").textContent.length > at, length, {
+    timeout: WAIT_MS,
+  });
+  await settled(page);
+}
+
 async function ended(page) {
   return (await page.locator("#status").textContent()) !== "";
 }
@@ -169,11 +177,7 @@ async function phoneEnters(page, url, name, report) {
       const before = await logText(page);
       await page.locator("#line").fill("fe80::1");
       await page.locator("#line").evaluate(`(${enter.toString()})(document.getElementById("line"))`);
-      const shown = before.length;
-      await page.waitForFunction((at) => document.getElementById("console").textContent.length > at, shown, {
-        timeout: WAIT_MS,
-      });
-      await settled(page);
+      await takenAndSettled(page, before.length);
       const taken = (await logText(page)).slice(before.length);
       const field = await page.locator("#line").inputValue();
       // The line's echo, then the next question, which waits for its answer: no other line was given.
@@ -272,12 +276,8 @@ async function spokenOnlyWhatIsNew(page, url, session, name, report) {
     const firstPrompt = await logText(page);
     const problems = [];
     if ((await spokenText()) !== firstPrompt) problems.push(`at the start "${await spokenText()}"`);
-    const before = firstPrompt.length;
     await typeLine(page, session.lines[0], false);
-    await page.waitForFunction((at) => document.getElementById("console").textContent.length > at, before, {
-      timeout: WAIT_MS,
-    });
-    await settled(page);
+    await takenAndSettled(page, firstPrompt.length);
     const after = await spokenText();
     if (after.includes(firstPrompt) || !(await logText(page)).endsWith(after)) problems.push(`then "${after}"`);
     const live = await page.locator("#console").getAttribute("aria-live");
