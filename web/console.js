@@ -12,8 +12,11 @@
   const input = document.getElementById("line");
   const status = document.getElementById("status");
   const again = document.getElementById("again");
-  // Ctrl+Z shows as this sign in the line being typed and goes to the program as byte 26.
+  // Ctrl+Z shows as this sign in the line being typed and goes to the program as byte 26. The same sign
+  // typed or pasted as text is text: which signs Ctrl+Z made is kept beside the field, a mark a character.
   const END_OF_INPUT_SIGN = "\u241a";
+  const BY_CTRL_Z = "z";
+  const TYPED = ".";
   // A run that takes many lines at once lets the page draw at least this often.
   const DRAW_EVERY_MS = 50;
 
@@ -99,7 +102,7 @@
     };
 
     state.enter = function (line) {
-      state.lines.push(line.replaceAll(END_OF_INPUT_SIGN, "\u001a"));
+      state.lines.push(line);
       const waiting = state.waiting;
       state.waiting = null;
       if (waiting) waiting();
@@ -125,7 +128,7 @@
     input.disabled = false;
     status.textContent = "";
     again.hidden = true;
-    input.value = "";
+    setField("", "");
     run = newRun();
     log.setAttribute("aria-busy", "true");
     // eslint-disable-next-line no-undef -- defined by the program's script before this one
@@ -140,8 +143,46 @@
     input.focus();
   }
 
-  function insertAtCaret(text) {
-    input.setRangeText(text, input.selectionStart, input.selectionEnd, "end");
+  // The field's text as last seen and its marks, always of one length.
+  let previousValue = "";
+  let marks = "";
+  function setField(value, newMarks) {
+    input.value = value;
+    previousValue = value;
+    marks = newMarks;
+  }
+
+  // What the user typed, as the program gets it: byte 26 where Ctrl+Z was pressed.
+  function lineOf(value, lineMarks) {
+    let line = "";
+    for (let at = 0; at < value.length; at++) line += lineMarks[at] === BY_CTRL_Z ? "\u001a" : value[at];
+    return line;
+  }
+
+  // Whatever changed the field (typing, a paste, a phone's keyboard, undo), its new text is typed text;
+  // what is before and after the change keeps its marks. The selection it replaced is changed even
+  // where the same text took its place.
+  let editedSelection = null;
+  function followEdit() {
+    const value = input.value;
+    const [from, to] = editedSelection || [value.length, 0];
+    editedSelection = null;
+    let before = 0;
+    while (before < Math.min(value.length, marks.length, from) && value[before] === previousValue[before]) before++;
+    let after = 0;
+    const room = Math.min(value.length - before, marks.length - Math.max(before, to));
+    while (after < room && value[value.length - 1 - after] === previousValue[marks.length - 1 - after]) after++;
+    const inserted = value.length - before - after;
+    marks = marks.slice(0, before) + TYPED.repeat(inserted) + marks.slice(marks.length - after);
+    previousValue = value;
+  }
+
+  function insertCtrlZ() {
+    const start = input.selectionStart;
+    const end = input.selectionEnd;
+    input.setRangeText(END_OF_INPUT_SIGN, start, end, "end");
+    marks = marks.slice(0, start) + BY_CTRL_Z + marks.slice(end);
+    previousValue = input.value;
   }
 
   // The line in the field goes to the program: on a hardware Enter, and on a
@@ -152,8 +193,8 @@
   const SAME_ENTER_MS = 100;
   let lineBreakAt = -Infinity;
   function submitLine() {
-    if (run && !run.ended) run.enter(input.value);
-    input.value = "";
+    if (run && !run.ended) run.enter(lineOf(input.value, marks));
+    setField("", "");
   }
 
   form.addEventListener("submit", function (event) {
@@ -163,7 +204,10 @@
   });
 
   input.addEventListener("beforeinput", function (event) {
-    if (event.inputType !== "insertLineBreak" && event.inputType !== "insertParagraph") return;
+    if (event.inputType !== "insertLineBreak" && event.inputType !== "insertParagraph") {
+      if (input.selectionStart !== input.selectionEnd) editedSelection = [input.selectionStart, input.selectionEnd];
+      return;
+    }
     event.preventDefault();
     lineBreakAt = event.timeStamp;
     submitLine();
@@ -176,7 +220,7 @@
       submitLine();
     } else if (event.ctrlKey && !event.altKey && (event.key === "z" || event.key === "Z")) {
       event.preventDefault();
-      insertAtCaret(END_OF_INPUT_SIGN);
+      insertCtrlZ();
     }
   });
 
@@ -186,13 +230,23 @@
     event.preventDefault();
     // Not through the input, which would drop the line breaks.
     const value = input.value;
-    const typed = value.slice(0, input.selectionStart) + pasted + value.slice(input.selectionEnd);
-    const lines = typed.split(/\r\n|\r|\n/);
-    input.value = lines.pop();
+    const start = input.selectionStart;
+    const end = input.selectionEnd;
+    const typed = value.slice(0, start) + pasted + value.slice(end);
+    const typedMarks = marks.slice(0, start) + TYPED.repeat(pasted.length) + marks.slice(end);
+    const lines = [];
+    let lineStart = 0;
+    for (const lineBreak of typed.matchAll(/\r\n|\r|\n/g)) {
+      lines.push(lineOf(typed.slice(lineStart, lineBreak.index), typedMarks.slice(lineStart, lineBreak.index)));
+      lineStart = lineBreak.index + lineBreak[0].length;
+    }
+    setField(typed.slice(lineStart), typedMarks.slice(lineStart));
     for (const line of lines) {
       if (run && !run.ended) run.enter(line);
     }
   });
+
+  input.addEventListener("input", followEdit);
 
   log.addEventListener("click", function () {
     // Text being selected for copying keeps its selection.

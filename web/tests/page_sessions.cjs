@@ -138,6 +138,7 @@ async function checkPage(browser, pagePath, sessions, report) {
   }
   await pastedAndStartedAgain(page, url, sessions[0], name, report);
   await phoneEnters(page, url, name, report);
+  await endOfInputSigns(page, url, name, report);
   await spokenOnlyWhatIsNew(page, url, sessions[0], name, report);
   await namedAndDescribed(page, url, name, report);
   await injectedNothingRuns(browser, url, name, report);
@@ -186,6 +187,68 @@ async function phoneEnters(page, url, name, report) {
       report(`${name}: a phone's Enter, ${how}`, problems);
     } catch (error) {
       report(`${name}: a phone's Enter, ${how}`, [String(error)]);
+    }
+  }
+}
+
+// Only Ctrl+Z ends the input: the sign it shows, typed or pasted as text, is
+// text, wherever it stands beside a Ctrl+Z. Each way is keys, then the line
+// the program is given (byte 26 where Ctrl+Z was pressed).
+const SIGN = "\u241a";
+const SIGN_WAYS = [
+  ["the sign typed", async (page) => page.keyboard.insertText(`1${SIGN}`), `1${SIGN}`],
+  ["the sign pasted with a line break", async (page) => paste(page, `1${SIGN}\r\n`), `1${SIGN}`],
+  [
+    "the sign typed after a Ctrl+Z",
+    async (page) => {
+      await page.keyboard.press("Control+z");
+      await page.keyboard.insertText(SIGN);
+    },
+    `\u001a${SIGN}`,
+  ],
+  [
+    "a Ctrl+Z's sign replaced by the sign typed",
+    async (page) => {
+      await page.keyboard.insertText("12");
+      await page.keyboard.press("ArrowLeft");
+      await page.keyboard.press("Control+z");
+      await page.keyboard.press("Shift+ArrowLeft");
+      await page.keyboard.insertText(SIGN);
+    },
+    `1${SIGN}2`,
+  ],
+  [
+    "typing before and after a Ctrl+Z",
+    async (page) => {
+      await page.keyboard.insertText("13");
+      await page.keyboard.press("ArrowLeft");
+      await page.keyboard.press("Control+z");
+      await page.keyboard.insertText("2");
+      await page.keyboard.press("End");
+      await page.keyboard.press("Backspace");
+      await page.keyboard.insertText(SIGN);
+    },
+    `1\u001a2${SIGN}`,
+  ],
+];
+
+async function endOfInputSigns(page, url, name, report) {
+  for (const [how, keys, line] of SIGN_WAYS) {
+    const label = `${name}: ${how}`;
+    try {
+      await page.goto(url);
+      await settled(page);
+      const before = await logText(page);
+      await keys(page);
+      if (!how.includes("pasted")) await page.keyboard.press("Enter");
+      await takenAndSettled(page, before.length);
+      const taken = (await logText(page)).slice(before.length);
+      const endsInput = line.includes("\u001a");
+      const problems = taken.startsWith(echoOf(line)) ? [] : [`echoed ${JSON.stringify(taken)}`];
+      if ((await ended(page)) !== endsInput) problems.push(endsInput ? "the input went on" : "the input ended");
+      report(label, problems);
+    } catch (error) {
+      report(label, [String(error)]);
     }
   }
 }
