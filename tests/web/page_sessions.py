@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""The pages in headless Chromium: sessions from the end-to-end tables typed
-at each page, once as typed and once with Backspace slips, a paste, Start
-again, and no request but file: and data: (web/tests/page_sessions.cjs,
-with playwright-core from web/node_modules and Debian's chromium).
+"""The pages in one browser engine: sessions from the end-to-end tables
+typed at each page, once as typed and once with Backspace slips, a paste,
+Start again, a phone's Enters, the end-of-input sign, and no console error
+or policy violation (web/tests/page_sessions.cjs). The engines are the
+system's own: Chromium (with playwright-core), Firefox ESR (puppeteer-core
+over WebDriver BiDi) and WebKitGTK (its WebKitWebDriver with
+selenium-webdriver, in a virtual display); the drivers from web/node_modules.
 
 The expected bytes are the Windows build's: the tables' cases for a module
 of the page's name.
 """
 import argparse
+import glob
 import json
 import os
 import shutil
@@ -40,20 +44,54 @@ def sessions_of(program, page):
             yield {"name": name, "lines": lines, "stdout": stdout, "exit_code": case.exit_code, "slip": slip}
 
 
+def node_module(name):
+    return (os.path.join(WEB, "node_modules", name, "package.json"), "(cd web && npm ci)")
+
+
+def found(command):
+    return command if os.sep in command else shutil.which(command) or command
+
+
+def mini_browser():
+    """WebKitGTK's own browser, which its driver starts: a library's program, not on PATH."""
+    setting = os.environ.get("MINIBROWSER")
+    if setting:
+        return setting
+    candidates = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))
+    return candidates[-1] if candidates else "MiniBrowser"
+
+
+# Per engine: what it needs (a program or a file, and how to get it), what the plan is told, and how the runner starts.
+def engine_setup(engine):
+    if engine == "chromium":
+        chromium = found(os.environ.get("CHROMIUM") or "chromium")
+        tools = [(chromium, "set CHROMIUM, or apt-get install chromium"), node_module("playwright-core")]
+        return tools, {"chromium": chromium}, []
+    if engine == "firefox":
+        firefox = found(os.environ.get("FIREFOX") or "firefox-esr")
+        tools = [(firefox, "set FIREFOX, or apt-get install firefox-esr"), node_module("puppeteer-core")]
+        return tools, {"firefox": firefox}, []
+    driver, browser, display = found("WebKitWebDriver"), mini_browser(), found("xvfb-run")
+    tools = [
+        (driver, "apt-get install webkit2gtk-driver"),
+        (browser, "set MINIBROWSER, or apt-get install libwebkit2gtk-4.1-0"),
+        (display, "apt-get install xvfb xauth"),
+        node_module("selenium-webdriver"),
+    ]
+    # WebKitGTK has no headless mode: its window opens in a virtual display.
+    return tools, {"webkitDriver": driver, "miniBrowser": browser}, [display, "--auto-servernum"]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--node", required=True)
-    parser.add_argument("--chromium", default=os.environ.get("CHROMIUM") or "chromium")
+    parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), required=True)
     parser.add_argument("pages", nargs=2, help="vantrel.html and morlet.html")
     args = parser.parse_args()
     checks = Results()
-    tools = [
-        (args.chromium, "set CHROMIUM, or apt-get install chromium"),
-        (os.path.join(WEB, "node_modules", "playwright-core", "package.json"), "(cd web && npm ci)"),
-    ]
-    if not checks.has_tools("the pages in headless Chromium", tools):
+    tools, engine_plan, runner = engine_setup(args.engine)
+    if not checks.has_tools(f"the pages in {args.engine}", tools):
         return checks.finish()
-    chromium = args.chromium if os.sep in args.chromium else shutil.which(args.chromium)
     pages = [
         {"page": os.path.abspath(page), "sessions": list(sessions_of(program, page))}
         for program, page in zip(("vantrel", "morlet"), args.pages)
@@ -61,9 +99,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         plan, results = os.path.join(folder, "plan.json"), os.path.join(folder, "results.json")
         with open(plan, "w") as out:
-            json.dump({"chromium": chromium, "pages": pages, "results": results}, out)
+            json.dump({**engine_plan, "pages": pages, "results": results}, out)
         script = os.path.join(WEB, "tests", "page_sessions.cjs")
-        done = subprocess.run([args.node, script, plan], cwd=WEB, timeout=600, capture_output=True, text=True)
+        command = runner + [args.node, script, plan, args.engine]
+        done = subprocess.run(command, cwd=WEB, timeout=600, capture_output=True, text=True)
         if done.returncode != 0 or not os.path.exists(results):
             checks.expect("the page runner", f"exit code {done.returncode}: {done.stdout}{done.stderr}")
             return checks.finish()

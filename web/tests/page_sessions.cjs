@@ -1,19 +1,21 @@
 "use strict";
-// Each page copied alone into an empty folder, opened from the file in
-// headless Chromium with every request refused but file: and data:, and
-// sessions typed at it one line at a time: the program's output (the log
-// without the echoed lines) must be the Windows build's, and the page must
-// say its exit code. A paste of the same lines gives the same console; a
-// Backspace slip edits the line; Start again starts afresh.
+// Each page copied alone into an empty folder, opened from the file in one
+// browser engine (Chromium, Firefox or WebKit: engines.cjs), and sessions
+// typed at it one line at a time: the program's output (the log without the
+// echoed lines) must be the Windows build's, and the page must say its exit
+// code. A paste of the same lines gives the same console; a Backspace slip
+// edits the line; Start again starts afresh; no page shows a console error,
+// a script error or a policy violation. Chromium also refuses every request
+// but file: and data:, and must refuse none.
 //
-// usage: node page_sessions.cjs PLAN.json, the plan of pages and sessions that tests/web/page_sessions.py
+// usage: node page_sessions.cjs PLAN.json ENGINE, the plan of pages and sessions that tests/web/page_sessions.py
 // writes; each check's name and problems go to the plan's results file, which that script reports.
 
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
-const { chromium } = require("playwright-core");
+const { openTab, placePage } = require("./engines.cjs");
 
 const WAIT_MS = 10000;
 // The place of a failure report differs per build.
@@ -22,147 +24,164 @@ const maskPlace = (text) => text.replace(/ at [0-9A-F]{8}\.\n/g, " at XXXXXXXX.\
 const shown = (text) => text.replace(/\r\n/g, "\n").replace(/\r/g, "");
 const echoOf = (line) => line.replaceAll("\u001a", "^Z") + "\n";
 
-async function logText(page) {
-  return page.locator("#console").evaluate((log) => log.textContent);
+async function logText(tab) {
+  return tab.evaluate(() => document.getElementById("console").textContent);
 }
 
 // Until the program waits for a line or has ended.
-async function settled(page) {
-  await page.waitForFunction(
+async function settled(tab) {
+  await tab.waitFor(
     () =>
       document.getElementById("console").getAttribute("aria-busy") === "false" ||
       document.getElementById("status").textContent !== "",
-    null,
-    { timeout: WAIT_MS },
+    undefined,
+    WAIT_MS,
   );
 }
 
 // Until the console has grown past the length it had and the program waits again (or has ended).
-async function takenAndSettled(page, length) {
-  await page.waitForFunction((at) => document.getElementById("console").textContent.length > at, length, {
-    timeout: WAIT_MS,
-  });
-  await settled(page);
+async function takenAndSettled(tab, length) {
+  await tab.waitFor((at) => document.getElementById("console").textContent.length > at, length, WAIT_MS);
+  await settled(tab);
 }
 
-async function ended(page) {
-  return (await page.locator("#status").textContent()) !== "";
+async function statusText(tab) {
+  return tab.evaluate(() => document.getElementById("status").textContent);
 }
 
-async function typeLine(page, line, slip) {
+async function ended(tab) {
+  return (await statusText(tab)) !== "";
+}
+
+async function untilEnded(tab) {
+  await tab.waitFor(() => document.getElementById("status").textContent !== "", undefined, WAIT_MS);
+}
+
+async function typeLine(tab, line, slip) {
   const parts = line.split("\u001a");
   for (const [index, part] of parts.entries()) {
-    if (index > 0) await page.keyboard.press("Control+z");
-    await page.keyboard.type(part);
+    if (index > 0) await tab.press("Control+z");
+    if (part) await tab.type(part);
   }
   if (slip) {
-    await page.keyboard.type("9");
-    await page.keyboard.press("Backspace");
+    await tab.type("9");
+    await tab.press("Backspace");
   }
-  await page.keyboard.press("Enter");
+  await tab.press("Enter");
 }
 
 // Types the lines one at a time, each once the program waits for it; the output without the echoes.
-async function typeSession(page, lines, slip) {
+async function typeSession(tab, lines, slip) {
   let output = "";
   let before = "";
-  await settled(page);
+  await settled(tab);
   for (const line of lines) {
-    if (await ended(page)) break;
-    const start = await logText(page);
+    if (await ended(tab)) break;
+    const start = await logText(tab);
     output += start.slice(before.length);
-    await typeLine(page, line, slip);
-    await settled(page);
-    const after = await logText(page);
+    await typeLine(tab, line, slip);
+    await settled(tab);
+    const after = await logText(tab);
     if (!after.startsWith(start + echoOf(line))) throw new Error(`line ${JSON.stringify(line)} not echoed where taken`);
     before = start + echoOf(line);
   }
-  await page.waitForFunction(() => document.getElementById("status").textContent !== "", null, { timeout: WAIT_MS });
-  output += (await logText(page)).slice(before.length);
+  await untilEnded(tab);
+  output += (await logText(tab)).slice(before.length);
   return output;
 }
 
-async function paste(page, text) {
-  await page.locator("#line").evaluate((input, pasted) => {
-    const data = new DataTransfer();
-    data.setData("text/plain", pasted);
-    input.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+// A real paste, through the clipboard: the text copied from a field of its own, then Ctrl+V in the page's.
+async function paste(tab, text) {
+  await tab.evaluate((copied) => {
+    const source = document.createElement("textarea");
+    source.id = "copied";
+    source.value = copied;
+    document.body.append(source);
+    source.select();
   }, text);
+  await tab.press("Control+c");
+  await tab.evaluate(() => {
+    document.getElementById("copied").remove();
+    document.getElementById("line").focus();
+  });
+  await tab.press("Control+v");
 }
 
-// Every policy violation the page meets, as the page sees it.
-function recordPolicyViolations() {
-  window.policyViolations = [];
-  document.addEventListener("securitypolicyviolation", (event) =>
-    window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
-  );
+async function fieldState(tab) {
+  return tab.evaluate(() => {
+    const input = document.getElementById("line");
+    return { value: input.value, disabled: input.disabled, focused: document.activeElement.id };
+  });
 }
 
-async function checkPage(browser, pagePath, sessions, report) {
+// Each check is given the tab, the page's address and name, the first session and the report.
+async function checkPage(tab, pagePath, sessions, report) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "page-"));
   const alone = path.join(folder, path.basename(pagePath));
-  fs.copyFileSync(pagePath, alone);
-  const context = await browser.newContext();
-  const refused = [];
-  await context.route("**/*", (route) => {
-    const url = route.request().url();
-    if (url.startsWith("file:") || url.startsWith("data:")) return route.continue();
-    refused.push(url);
-    return route.abort();
-  });
-  await context.addInitScript(recordPolicyViolations);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(String(error)));
-  page.on("console", (message) => {
-    if (message.type() === "error" || message.type() === "warning") errors.push(message.text());
-  });
+  placePage(tab.engine, pagePath, alone);
   const name = path.basename(pagePath);
   const url = pathToFileURL(alone).href;
   for (const session of sessions) {
     const label = `${name}: ${session.name}${session.slip ? ", with Backspace slips" : ""}`;
     try {
-      await page.goto(url);
-      const output = await typeSession(page, session.lines, session.slip);
+      await tab.goto(url);
+      const output = await typeSession(tab, session.lines, session.slip);
       const problems = [];
       if (maskPlace(output) !== maskPlace(shown(session.stdout))) {
         problems.push(`output\n  got  ${JSON.stringify(output)}\n  want ${JSON.stringify(shown(session.stdout))}`);
       }
-      const status = await page.locator("#status").textContent();
+      const status = await statusText(tab);
       if (status !== `exit code ${session.exit_code}`) problems.push(`status "${status}"`);
-      if (!(await page.locator("#line").isDisabled())) problems.push("the field still takes answers after the end");
+      if (!(await fieldState(tab)).disabled) problems.push("the field still takes answers after the end");
       report(label, problems);
     } catch (error) {
       report(label, [String(error)]);
     }
   }
-  await pastedAndStartedAgain(page, url, sessions[0], name, report);
-  await phoneEnters(page, url, name, report);
-  await endOfInputSigns(page, url, name, report);
-  await spokenOnlyWhatIsNew(page, url, sessions[0], name, report);
-  await namedAndDescribed(page, url, name, report);
-  await injectedNothingRuns(browser, url, name, report);
-  report(`${name}: no request but file: and data:`, refused.length ? refused : []);
-  report(`${name}: no policy violation`, await page.evaluate(() => window.policyViolations));
-  report(`${name}: no script error, no console error or warning`, errors);
-  await context.close();
+  const checks = [pastedAndStartedAgain, phoneEnters, endOfInputSigns, spokenOnlyWhatIsNew, namedAndDescribed];
+  for (const check of checks) await check(tab, url, name, sessions[0], report);
+  if (tab.refused) report(`${name}: no request but file: and data:`, tab.refused.splice(0));
+  report(`${name}: no policy violation, no script error, no console error or warning`, await tab.problems());
+  await injectedNothingRuns(tab, url, name, sessions[0], report);
   fs.rmSync(folder, { recursive: true });
+}
+
+// Runs a check's body, reporting what it found or the error that stopped it.
+async function reported(label, report, body) {
+  try {
+    report(label, await body());
+  } catch (error) {
+    report(label, [String(error)]);
+  }
+}
+
+// Puts a line in the field as a phone's keyboard would, all at once.
+async function fill(tab, text) {
+  await tab.evaluate((value) => {
+    const input = document.getElementById("line");
+    input.focus();
+    input.value = value;
+    input.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: value, bubbles: true }));
+  }, text);
 }
 
 // A phone keyboard's Enter, as its events come: a keydown that carries no key
 // while it composes, then a form submission; or a line break it inserts; or
 // both at once. Each gives the program exactly one line.
 const PHONE_ENTERS = {
-  "a keydown while composing, then a submission": (input) => {
+  "a keydown while composing, then a submission": () => {
+    const input = document.getElementById("line");
     input.dispatchEvent(new KeyboardEvent("keydown", { key: "Unidentified", keyCode: 229, bubbles: true }));
     input.form.requestSubmit();
   },
-  "an inserted line break": (input) => {
+  "an inserted line break": () => {
+    const input = document.getElementById("line");
     input.dispatchEvent(
       new InputEvent("beforeinput", { inputType: "insertLineBreak", bubbles: true, cancelable: true }),
     );
   },
-  "a line break and a submission in one task": (input) => {
+  "a line break and a submission in one task": () => {
+    const input = document.getElementById("line");
     input.dispatchEvent(
       new InputEvent("beforeinput", { inputType: "insertLineBreak", bubbles: true, cancelable: true }),
     );
@@ -170,24 +189,21 @@ const PHONE_ENTERS = {
   },
 };
 
-async function phoneEnters(page, url, name, report) {
+async function phoneEnters(tab, url, name, session, report) {
   for (const [how, enter] of Object.entries(PHONE_ENTERS)) {
-    try {
-      await page.goto(url);
-      await settled(page);
-      const before = await logText(page);
-      await page.locator("#line").fill("fe80::1");
-      await page.locator("#line").evaluate(`(${enter.toString()})(document.getElementById("line"))`);
-      await takenAndSettled(page, before.length);
-      const taken = (await logText(page)).slice(before.length);
-      const field = await page.locator("#line").inputValue();
+    await reported(`${name}: a phone's Enter, ${how}`, report, async () => {
+      await tab.goto(url);
+      await settled(tab);
+      const before = await logText(tab);
+      await fill(tab, "fe80::1");
+      await tab.evaluate(enter);
+      await takenAndSettled(tab, before.length);
+      const taken = (await logText(tab)).slice(before.length);
+      const field = (await fieldState(tab)).value;
       // The line's echo, then the next question, which waits for its answer: no other line was given.
       const once = taken.startsWith("fe80::1\n") && !taken.slice("fe80::1\n".length).includes("\n");
-      const problems = once && field === "" ? [] : [`the console then: ${JSON.stringify(taken)}, field "${field}"`];
-      report(`${name}: a phone's Enter, ${how}`, problems);
-    } catch (error) {
-      report(`${name}: a phone's Enter, ${how}`, [String(error)]);
-    }
+      return once && field === "" ? [] : [`the console then: ${JSON.stringify(taken)}, field "${field}"`];
+    });
   }
 }
 
@@ -196,60 +212,57 @@ async function phoneEnters(page, url, name, report) {
 // the program is given (byte 26 where Ctrl+Z was pressed).
 const SIGN = "\u241a";
 const SIGN_WAYS = [
-  ["the sign typed", async (page) => page.keyboard.insertText(`1${SIGN}`), `1${SIGN}`],
-  ["the sign pasted with a line break", async (page) => paste(page, `1${SIGN}\r\n`), `1${SIGN}`],
+  ["the sign typed", async (tab) => tab.type(`1${SIGN}`), `1${SIGN}`],
+  ["the sign pasted with a line break", async (tab) => paste(tab, `1${SIGN}\r\n`), `1${SIGN}`],
   [
     "the sign typed after a Ctrl+Z",
-    async (page) => {
-      await page.keyboard.press("Control+z");
-      await page.keyboard.insertText(SIGN);
+    async (tab) => {
+      await tab.press("Control+z");
+      await tab.type(SIGN);
     },
     `\u001a${SIGN}`,
   ],
   [
     "a Ctrl+Z's sign replaced by the sign typed",
-    async (page) => {
-      await page.keyboard.insertText("12");
-      await page.keyboard.press("ArrowLeft");
-      await page.keyboard.press("Control+z");
-      await page.keyboard.press("Shift+ArrowLeft");
-      await page.keyboard.insertText(SIGN);
+    async (tab) => {
+      await tab.type("12");
+      await tab.press("ArrowLeft");
+      await tab.press("Control+z");
+      await tab.press("Shift+ArrowLeft");
+      await tab.type(SIGN);
     },
     `1${SIGN}2`,
   ],
   [
     "typing before and after a Ctrl+Z",
-    async (page) => {
-      await page.keyboard.insertText("13");
-      await page.keyboard.press("ArrowLeft");
-      await page.keyboard.press("Control+z");
-      await page.keyboard.insertText("2");
-      await page.keyboard.press("End");
-      await page.keyboard.press("Backspace");
-      await page.keyboard.insertText(SIGN);
+    async (tab) => {
+      await tab.type("13");
+      await tab.press("ArrowLeft");
+      await tab.press("Control+z");
+      await tab.type("2");
+      await tab.press("End");
+      await tab.press("Backspace");
+      await tab.type(SIGN);
     },
     `1\u001a2${SIGN}`,
   ],
 ];
 
-async function endOfInputSigns(page, url, name, report) {
+async function endOfInputSigns(tab, url, name, session, report) {
   for (const [how, keys, line] of SIGN_WAYS) {
-    const label = `${name}: ${how}`;
-    try {
-      await page.goto(url);
-      await settled(page);
-      const before = await logText(page);
-      await keys(page);
-      if (!how.includes("pasted")) await page.keyboard.press("Enter");
-      await takenAndSettled(page, before.length);
-      const taken = (await logText(page)).slice(before.length);
+    await reported(`${name}: ${how}`, report, async () => {
+      await tab.goto(url);
+      await settled(tab);
+      const before = await logText(tab);
+      await keys(tab);
+      if (!how.includes("pasted")) await tab.press("Enter");
+      await takenAndSettled(tab, before.length);
+      const taken = (await logText(tab)).slice(before.length);
       const endsInput = line.includes("\u001a");
       const problems = taken.startsWith(echoOf(line)) ? [] : [`echoed ${JSON.stringify(taken)}`];
-      if ((await ended(page)) !== endsInput) problems.push(endsInput ? "the input went on" : "the input ended");
-      report(label, problems);
-    } catch (error) {
-      report(label, [String(error)]);
-    }
+      if ((await ended(tab)) !== endsInput) problems.push(endsInput ? "the input went on" : "the input ended");
+      return problems;
+    });
   }
 }
 
@@ -276,123 +289,117 @@ function injectEverything() {
   form.action = "http://127.0.0.1:9/";
   form.method = "post";
   document.body.append(form);
-  form.submit();
+  try {
+    form.submit();
+  } catch {
+    // Firefox refuses it by throwing, as well as by the report.
+  }
 }
 const INJECTIONS = 5;
 
-async function injectedNothingRuns(browser, url, name, report) {
-  const label = `${name}: nothing injected runs`;
-  const context = await browser.newContext();
-  try {
-    await context.addInitScript(recordPolicyViolations);
-    const page = await context.newPage();
-    await page.goto(url);
-    await settled(page);
-    await page.evaluate(injectEverything);
-    // Each refusal is reported as it happens; what was not refused by then has run.
-    await page
-      .waitForFunction((count) => window.policyViolations.length >= count, INJECTIONS, { timeout: WAIT_MS })
-      .catch(() => {});
-    const injected = await page.evaluate(() => window.injected);
-    const refused = (await page.evaluate(() => window.policyViolations)).join("; ");
-    const problems = injected.length ? [`ran: ${injected}`] : [];
-    if (refused.split("; ").length < INJECTIONS) problems.push(`only refused: ${refused}`);
-    if (!refused.includes("base-uri") || !refused.includes("form-action")) problems.push(`refused: ${refused}`);
-    report(label, problems);
-  } catch (error) {
-    report(label, [String(error)]);
-  } finally {
-    await context.close();
-  }
+// Last on a page: the refusals it causes are what it reads, not the page's problems.
+async function injectedNothingRuns(tab, url, name, session, report) {
+  await reported(`${name}: nothing injected runs`, report, () =>
+    tab.quietly(async () => {
+      await tab.goto(url);
+      await settled(tab);
+      await tab.evaluate(injectEverything);
+      // Each refusal is reported as it happens; what was not refused by then has run.
+      await tab.waitFor((count) => window.policyViolations.length >= count, INJECTIONS, WAIT_MS).catch(() => {});
+      const injected = await tab.evaluate(() => window.injected);
+      const refused = (await tab.evaluate(() => window.policyViolations)).join("; ");
+      const problems = injected.length ? [`ran: ${injected}`] : [];
+      if (refused.split("; ").length < INJECTIONS) problems.push(`only refused: ${refused}`);
+      if (!refused.includes("base-uri") || !refused.includes("form-action")) problems.push(`refused: ${refused}`);
+      return problems;
+    }),
+  );
 }
 
 // The page says which program it is, in its title and its heading, and the
 // field which question it answers.
-async function namedAndDescribed(page, url, name, report) {
-  try {
-    await page.goto(url);
-    await settled(page);
+async function namedAndDescribed(tab, url, name, session, report) {
+  await reported(`${name}: named, and its field described by the question`, report, async () => {
+    await tab.goto(url);
+    await settled(tab);
     const program = name.replace(/\.html$/, "");
-    const title = await page.title();
-    const heading = await page.getByRole("heading", { level: 1 }).textContent();
+    const { title, heading, described } = await tab.evaluate(() => {
+      const input = document.getElementById("line");
+      const by = document.getElementById(input.getAttribute("aria-describedby"));
+      const headings = document.querySelectorAll("h1");
+      return {
+        title: document.title,
+        heading: headings.length === 1 ? headings[0].textContent : `${headings.length} headings`,
+        described: by ? by.textContent : null,
+      };
+    });
     const problems =
       title.startsWith(`${program}: `) && heading === title ? [] : [`title "${title}", heading "${heading}"`];
-    const described = await page.locator("#line").evaluate((input) => {
-      const by = document.getElementById(input.getAttribute("aria-describedby"));
-      return by ? by.textContent : null;
-    });
-    if (described !== (await logText(page))) problems.push(`the field described as "${described}"`);
-    report(`${name}: named, and its field described by the question`, problems);
-  } catch (error) {
-    report(`${name}: named, and its field described by the question`, [String(error)]);
-  }
+    if (described !== (await logText(tab))) problems.push(`the field described as "${described}"`);
+    return problems;
+  });
 }
 
 // A screen reader hears what is new: the first prompt at the start, then only
 // what each answer brought, never the whole console again.
-async function spokenOnlyWhatIsNew(page, url, session, name, report) {
-  const label = `${name}: only what is new is spoken`;
-  try {
-    await page.goto(url);
-    await settled(page);
-    const spokenText = () => page.locator("#spoken").textContent();
-    const firstPrompt = await logText(page);
+async function spokenOnlyWhatIsNew(tab, url, name, session, report) {
+  await reported(`${name}: only what is new is spoken`, report, async () => {
+    await tab.goto(url);
+    await settled(tab);
+    const spokenText = () => tab.evaluate(() => document.getElementById("spoken").textContent);
+    const firstPrompt = await logText(tab);
     const problems = [];
     if ((await spokenText()) !== firstPrompt) problems.push(`at the start "${await spokenText()}"`);
-    await typeLine(page, session.lines[0], false);
-    await takenAndSettled(page, firstPrompt.length);
+    await typeLine(tab, session.lines[0], false);
+    await takenAndSettled(tab, firstPrompt.length);
     const after = await spokenText();
-    if (after.includes(firstPrompt) || !(await logText(page)).endsWith(after)) problems.push(`then "${after}"`);
-    const live = await page.locator("#console").getAttribute("aria-live");
+    if (after.includes(firstPrompt) || !(await logText(tab)).endsWith(after)) problems.push(`then "${after}"`);
+    const live = await tab.evaluate(() => document.getElementById("console").getAttribute("aria-live"));
     if (live !== "off") problems.push(`the log is aria-live="${live}"`);
-    report(label, problems);
-  } catch (error) {
-    report(label, [String(error)]);
-  }
+    return problems;
+  });
 }
 
-// The first session pasted whole gives the console that typing it gave; Start again begins afresh.
-async function pastedAndStartedAgain(page, url, session, name, report) {
-  try {
-    await page.goto(url);
-    await settled(page);
-    const typed = maskPlace(await typedConsole(page, session));
-    await page.goto(url);
-    await settled(page);
-    await paste(page, session.lines.join("\r\n") + "\r\n");
-    await page.waitForFunction(() => document.getElementById("status").textContent !== "", null, { timeout: WAIT_MS });
-    const pasted = maskPlace(await logText(page));
-    report(`${name}: a paste of ${session.name}`, pasted === typed ? [] : [`got ${JSON.stringify(pasted)}`]);
-    const firstPrompt = typed.slice(0, typed.indexOf(":") + 1);
-    await page.getByRole("button", { name: "Start again" }).click();
-    await settled(page);
-    const fresh = await logText(page);
-    const status = await page.locator("#status").textContent();
-    const focused = await page.evaluate(() => document.activeElement.id);
-    const problems = fresh === firstPrompt && status === "" && focused === "line" ? [] : [`${fresh} ${status}`];
-    report(`${name}: Start again`, problems);
-  } catch (error) {
-    report(`${name}: a paste and Start again`, [String(error)]);
-  }
-}
-
-async function typedConsole(page, session) {
-  await typeSession(page, session.lines, false);
-  return logText(page);
+// The first session pasted whole gives the console that typing it gave; Start
+// again, which has the focus once the program has ended, begins afresh.
+async function pastedAndStartedAgain(tab, url, name, session, report) {
+  await reported(`${name}: a paste of ${session.name}`, report, async () => {
+    await tab.goto(url);
+    await settled(tab);
+    await typeSession(tab, session.lines, false);
+    const typed = maskPlace(await logText(tab));
+    await tab.goto(url);
+    await settled(tab);
+    await paste(tab, session.lines.join("\r\n") + "\r\n");
+    await untilEnded(tab);
+    const pasted = maskPlace(await logText(tab));
+    return pasted === typed ? [] : [`got ${JSON.stringify(pasted)}`];
+  });
+  await reported(`${name}: Start again`, report, async () => {
+    const finished = await logText(tab);
+    const firstPrompt = finished.slice(0, finished.indexOf(":") + 1);
+    if ((await fieldState(tab)).focused !== "again") return ["Start again has not the focus at the end"];
+    await tab.press("Enter");
+    await settled(tab);
+    const fresh = await logText(tab);
+    const status = await statusText(tab);
+    const field = await fieldState(tab);
+    const problems = fresh === firstPrompt && status === "" ? [] : [`${fresh} ${status}`];
+    if (field.focused !== "line" || field.disabled) problems.push(`the field: ${JSON.stringify(field)}`);
+    return problems;
+  });
 }
 
 async function main() {
   const plan = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
-  const browser = await chromium.launch({
-    executablePath: plan.chromium,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
-  });
+  const engine = process.argv[3];
   const results = [];
-  const report = (label, problems) => results.push({ name: label, problems });
+  const report = (label, problems) => results.push({ name: `${engine}: ${label}`, problems });
+  const tab = await openTab(engine, plan);
   try {
-    for (const { page, sessions } of plan.pages) await checkPage(browser, page, sessions, report);
+    for (const { page, sessions } of plan.pages) await checkPage(tab, page, sessions, report);
   } finally {
-    await browser.close();
+    await tab.close();
     fs.writeFileSync(plan.results, JSON.stringify(results));
   }
 }
