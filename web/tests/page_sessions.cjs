@@ -15,6 +15,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
+const { devices } = require("playwright-core");
 const { openTab, placePage } = require("./engines.cjs");
 
 const WAIT_MS = 10000;
@@ -140,6 +141,7 @@ async function checkPage(tab, pagePath, sessions, report) {
   }
   const checks = [pastedAndStartedAgain, phoneEnters, endOfInputSigns, spokenOnlyWhatIsNew, namedAndDescribed];
   for (const check of checks) await check(tab, url, name, sessions[0], report);
+  if (tab.engine === "chromium") await onPhones(tab.browser, url, name, sessions[0], report);
   if (tab.refused) report(`${name}: no request but file: and data:`, tab.refused.splice(0));
   report(`${name}: no policy violation, no script error, no console error or warning`, await tab.problems());
   await injectedNothingRuns(tab, url, name, sessions[0], report);
@@ -204,6 +206,94 @@ async function phoneEnters(tab, url, name, session, report) {
       const once = taken.startsWith("fe80::1\n") && !taken.slice("fe80::1\n".length).includes("\n");
       return once && field === "" ? [] : [`the console then: ${JSON.stringify(taken)}, field "${field}"`];
     });
+  }
+}
+
+// Phones as Chromium emulates them, and a phone keyboard's Enter as the
+// browser itself gets it from an input method (the DevTools protocol's IME
+// commands, so every event is trusted): a composed answer committed, then a
+// line break or an Enter key that carries no key code.
+const PHONES = {
+  "Pixel 7": devices["Pixel 7"],
+  "iPhone 15": devices["iPhone 15"],
+  "a 360 px phone": { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+};
+const ANSWER = "fe80::1";
+const composed = (cdp) =>
+  cdp.send("Input.imeSetComposition", { text: ANSWER, selectionStart: ANSWER.length, selectionEnd: ANSWER.length });
+const keyWithoutCode = async (cdp) => {
+  await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", windowsVirtualKeyCode: 229, key: "Unidentified" });
+  await cdp.send("Input.dispatchKeyEvent", { type: "char", text: "\r" });
+  await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", windowsVirtualKeyCode: 229, key: "Unidentified" });
+};
+const IME_ENTERS = {
+  "committed, then a line break": async (cdp) => {
+    await composed(cdp);
+    await cdp.send("Input.insertText", { text: ANSWER });
+    await cdp.send("Input.insertText", { text: "\n" });
+  },
+  "committed, then an Enter without a key code": async (cdp) => {
+    await composed(cdp);
+    await cdp.send("Input.insertText", { text: ANSWER });
+    await keyWithoutCode(cdp);
+  },
+  "an Enter without a key code while composing": async (cdp) => {
+    await composed(cdp);
+    await keyWithoutCode(cdp);
+  },
+};
+
+// Nothing wider than the screen, and the field in view with the focus.
+async function fitsTheScreen(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const page = document.documentElement;
+    if (page.scrollWidth > page.clientWidth) problems.push(`${page.scrollWidth} px wide in ${page.clientWidth}`);
+    const field = document.getElementById("line").getBoundingClientRect();
+    const inView =
+      field.top >= 0 && field.bottom <= window.innerHeight && field.left >= 0 && field.right <= window.innerWidth;
+    if (!inView) problems.push(`the field at ${JSON.stringify(field)} in ${window.innerWidth}x${window.innerHeight}`);
+    if (document.activeElement.id !== "line") problems.push(`the focus on "${document.activeElement.id}"`);
+    return problems;
+  });
+}
+
+async function onPhones(browser, url, name, session, report) {
+  for (const [phone, device] of Object.entries(PHONES)) {
+    const context = await browser.newContext(device);
+    const page = await context.newPage();
+    const tab = {
+      evaluate: (fn, arg) => page.evaluate(fn, arg),
+      waitFor: (fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }),
+    };
+    await reported(`${name} on ${phone}: fits the screen, before and after a pass`, report, async () => {
+      await page.goto(url);
+      await settled(tab);
+      const problems = (await fitsTheScreen(page)).map((problem) => `at the start: ${problem}`);
+      for (const line of session.lines.slice(0, 2)) {
+        const before = await logText(tab);
+        await page.keyboard.type(line);
+        await page.keyboard.press("Enter");
+        await takenAndSettled(tab, before.length);
+      }
+      return problems.concat((await fitsTheScreen(page)).map((problem) => `after a pass: ${problem}`));
+    });
+    for (const [how, enter] of Object.entries(IME_ENTERS)) {
+      await reported(`${name} on ${phone}: an input method's Enter, ${how}`, report, async () => {
+        await page.goto(url);
+        await settled(tab);
+        const before = await logText(tab);
+        const cdp = await context.newCDPSession(page);
+        await enter(cdp);
+        await cdp.detach();
+        await takenAndSettled(tab, before.length);
+        const taken = (await logText(tab)).slice(before.length);
+        const field = await page.inputValue("#line");
+        const once = taken.startsWith(`${ANSWER}\n`) && !taken.slice(ANSWER.length + 1).includes("\n");
+        return once && field === "" ? [] : [`the console then: ${JSON.stringify(taken)}, field "${field}"`];
+      });
+    }
+    await context.close();
   }
 }
 
