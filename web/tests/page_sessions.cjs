@@ -141,7 +141,10 @@ async function checkPage(tab, pagePath, sessions, report) {
   }
   const checks = [pastedAndStartedAgain, phoneEnters, endOfInputSigns, spokenOnlyWhatIsNew, namedAndDescribed];
   for (const check of checks) await check(tab, url, name, sessions[0], report);
-  if (tab.engine === "chromium") await onPhones(tab.browser, url, name, sessions[0], report);
+  if (tab.engine === "chromium") {
+    await onPhones(tab.browser, url, name, sessions[0], report);
+    await accessible(tab.browser, url, name, sessions[0], report);
+  }
   if (tab.refused) report(`${name}: no request but file: and data:`, tab.refused.splice(0));
   report(`${name}: no policy violation, no script error, no console error or warning`, await tab.problems());
   await injectedNothingRuns(tab, url, name, sessions[0], report);
@@ -258,14 +261,19 @@ async function fitsTheScreen(page) {
   });
 }
 
+// What the waits above need of a Chromium page of a context of its own.
+function pageTab(page) {
+  return {
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    waitFor: (fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }),
+  };
+}
+
 async function onPhones(browser, url, name, session, report) {
   for (const [phone, device] of Object.entries(PHONES)) {
     const context = await browser.newContext(device);
     const page = await context.newPage();
-    const tab = {
-      evaluate: (fn, arg) => page.evaluate(fn, arg),
-      waitFor: (fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }),
-    };
+    const tab = pageTab(page);
     await reported(`${name} on ${phone}: fits the screen, before and after a pass`, report, async () => {
       await page.goto(url);
       await settled(tab);
@@ -293,6 +301,56 @@ async function onPhones(browser, url, name, session, report) {
         return once && field === "" ? [] : [`the console then: ${JSON.stringify(taken)}, field "${field}"`];
       });
     }
+    await context.close();
+  }
+}
+
+// axe-core's checks of WCAG 2.0, 2.1 and 2.2, levels A and AA, in each way a
+// person may see the page: wide, on a narrow screen, zoomed (a zoomed page is
+// a narrower one in CSS pixels), dark, and in forced colours; at the first
+// question, after a pass and after the end.
+const AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
+const VIEWS = {
+  "1280 px": { viewport: { width: 1280, height: 800 } },
+  "320 px": { viewport: { width: 320, height: 640 } },
+  "200 % zoom": { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
+  "400 % zoom": { viewport: { width: 320, height: 200 }, deviceScaleFactor: 4 },
+  "dark colours": { viewport: { width: 1280, height: 800 }, colorScheme: "dark" },
+  "forced colours": { viewport: { width: 1280, height: 800 }, forcedColors: "active" },
+};
+
+async function axeViolations(page) {
+  // Through the DevTools protocol, which the page's policy does not govern: the page itself would refuse it.
+  await page.evaluate(require("axe-core").source);
+  const found = await page.evaluate(
+    (tags) => window.axe.run(document, { runOnly: { type: "tag", values: tags } }),
+    AXE_TAGS,
+  );
+  return found.violations.map(
+    (violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target).join(", ")}`,
+  );
+}
+
+async function accessible(browser, url, name, session, report) {
+  for (const [view, options] of Object.entries(VIEWS)) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    const tab = pageTab(page);
+    await reported(`${name}, ${view}: no accessibility violation`, report, async () => {
+      await page.goto(url);
+      await settled(tab);
+      const problems = (await axeViolations(page)).map((problem) => `at the first question: ${problem}`);
+      for (const [at, line] of session.lines.entries()) {
+        if (await ended(tab)) break;
+        const before = await logText(tab);
+        await page.keyboard.type(line.replaceAll("\u001a", ""));
+        await page.keyboard.press("Enter");
+        await takenAndSettled(tab, before.length);
+        if (at === 1) problems.push(...(await axeViolations(page)).map((problem) => `after a pass: ${problem}`));
+      }
+      await untilEnded(tab);
+      return problems.concat((await axeViolations(page)).map((problem) => `after the end: ${problem}`));
+    });
     await context.close();
   }
 }
