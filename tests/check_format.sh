@@ -28,7 +28,7 @@ if [ "${1:-}" = "--web" ]; then
     [ -x "node_modules/.bin/$tool" ] || skip "$tool not found ((cd web && npm ci))"
   done
   failed=0
-  git ls-files -z -- "*.html" "*.css" "*.js" "*.cjs" "*.mjs" "*.json" | xargs -0 node_modules/.bin/prettier --check --log-level warn || failed=1
+  git ls-files -z -- "*.html" "*.css" "*.js" "*.cjs" "*.mjs" "*.json" "*.webmanifest" | xargs -0 node_modules/.bin/prettier --check --log-level warn || failed=1
   node_modules/.bin/eslint --max-warnings 0 . || failed=1
   exit $failed
 fi

@@ -14,11 +14,18 @@ const handedToPage = [
   "MutationObserver",
   "KeyboardEvent",
   "InputEvent",
+  "navigator",
+  "caches",
+  "location",
+  "URL",
 ];
 const globalsOf = (names) => Object.fromEntries(names.map((name) => [name, "readonly"]));
 // The seam's hosts are emscripten JavaScript libraries: they run inside the program's module script.
 const library = ["mergeInto", "LibraryManager", "HEAPU8", "Module", "ERRNO_CODES", "Asyncify"];
 const pageHost = [...library, "location", "TextEncoder"];
+// The site's registration runs in its pages, its service worker in a worker of its own.
+const siteRegistration = ["navigator"];
+const serviceWorker = ["self", "caches", "fetch"];
 const nodeHost = [...library, "require", "process", "setTimeout", "TextEncoder", "SharedArrayBuffer", "Atomics"];
 
 export default [
@@ -26,5 +33,7 @@ export default [
   { files: ["console.js"], languageOptions: { sourceType: "script", globals: globalsOf(browser) } },
   { files: ["console_host_page.js"], languageOptions: { sourceType: "script", globals: globalsOf(pageHost) } },
   { files: ["console_host_node.js"], languageOptions: { sourceType: "script", globals: globalsOf(nodeHost) } },
+  { files: ["site/register.js"], languageOptions: { sourceType: "script", globals: globalsOf(siteRegistration) } },
+  { files: ["site/service-worker.js"], languageOptions: { sourceType: "script", globals: globalsOf(serviceWorker) } },
   { files: ["**/*.cjs"], languageOptions: { sourceType: "commonjs", globals: globalsOf([...node, ...handedToPage]) } },
 ];

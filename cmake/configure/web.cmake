@@ -74,3 +74,28 @@ function(add_program_page target objects description)
                                                        $<TARGET_FILE:${page}> VERBATIM)
   install(TARGETS ${page} RUNTIME DESTINATION . COMPONENT programs)
 endfunction()
+
+# site/: the folder a static web server serves, made from both pages once
+# they are written (cmake/build/web_site.py): a start page, the pages, a web
+# app manifest, icons and a service worker that keeps it all for use with no
+# network. In the web ZIP beside the lone pages.
+function(add_web_site)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(pages)
+  set(page_targets)
+  foreach(program ${ARGN})
+    list(APPEND pages $<TARGET_FILE:${program}_page>)
+    list(APPEND page_targets ${program}_page)
+  endforeach()
+  set(site_sources index.html manifest.webmanifest register.js service-worker.js)
+  list(TRANSFORM site_sources PREPEND ${web_source_dir}/site/)
+  add_custom_command(OUTPUT ${site}/index.html
+                     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
+                     COMMAND ${web_python} ${PROJECT_SOURCE_DIR}/cmake/build/web_site.py ${web_source_dir} ${site}
+                             ${pages}
+                     DEPENDS ${page_targets} ${pages} ${site_sources} ${web_source_dir}/page.css
+                             ${PROJECT_SOURCE_DIR}/cmake/build/web_site.py ${PROJECT_SOURCE_DIR}/cmake/build/page_policy.py
+                     VERBATIM)
+  add_custom_target(web_site ALL DEPENDS ${site}/index.html)
+  install(DIRECTORY ${site}/ DESTINATION site COMPONENT programs)
+endfunction()

@@ -398,7 +398,9 @@ def windows(checks, build, configured, emulator):
     reproducible(checks, configured, packages)
 
 
-WEB_FILES = ["LICENSE.txt", "README.txt", "morlet.html", "vantrel.html"]
+SITE_FILES = ["apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon.svg", "index.html"]
+SITE_FILES += ["manifest.webmanifest", "morlet.html", "service-worker.js", "vantrel.html"]
+WEB_FILES = sorted(["LICENSE.txt", "README.txt", "morlet.html", "vantrel.html"] + [f"site/{n}" for n in SITE_FILES])
 PAGE_SIZE_LIMIT = 1024 * 1024
 
 
@@ -408,7 +410,8 @@ def web(checks, build, configured, emulator):
     archive = glob.glob(os.path.join(packages, "*.zip"))[0]
     checks.expect("web ZIP name", "" if os.path.basename(archive) == "subnet-calculators-1.0.0-web.zip" else archive)
     with zipfile.ZipFile(archive) as package:
-        members = {n.split("/", 1)[1]: package.getinfo(n).file_size for n in package.namelist()}
+        names = [n for n in package.namelist() if not n.endswith("/")]
+        members = {n.split("/", 1)[1]: package.getinfo(n).file_size for n in names}
     checks.expect("web ZIP contents", "" if sorted(members) == WEB_FILES else f"{sorted(members)}")
     for page in ("vantrel.html", "morlet.html"):
         size = members.get(page, 0)

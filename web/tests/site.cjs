@@ -1,0 +1,150 @@
+"use strict";
+// The site as a static web server serves it (python3 -m http.server on the
+// loopback), in Chromium with a profile of its own: the start page's worker
+// becomes ready and keeps every file of the site; Chromium finds nothing
+// that stops it being installed; then with the server stopped, the network
+// cut and the browser's HTTP cache emptied, the start page and each program's
+// page load from what the worker kept and give the Windows program's console.
+// No page shows a console error, a script error or a policy violation.
+//
+// usage: node site.cjs PLAN.json, the plan that tests/web/site.py writes; each check's name and problems go to
+// the plan's results file, which that script reports.
+
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { spawn } = require("child_process");
+const { chromium } = require("playwright-core");
+const { WAIT_MS, maskPlace, shown, typeSession, pageTab } = require("./console_driving.cjs");
+
+// The server on a port of its own choosing, and the port it says it took.
+function startServer(python, site) {
+  const server = spawn(python, ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site], {
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  const port = new Promise((resolve, reject) => {
+    let said = "";
+    server.stdout.on("data", (data) => {
+      said += data;
+      const found = / port (\d+) /.exec(said);
+      if (found) resolve(Number(found[1]));
+    });
+    server.on("exit", (code) => reject(new Error(`the server ended (${code}): ${said}`)));
+  });
+  return { server, port };
+}
+
+async function stopServer(server) {
+  const ended = new Promise((resolve) => server.on("exit", resolve));
+  server.kill();
+  await ended;
+}
+
+// Every policy violation the page meets, as the page sees it.
+function recordPolicyViolations() {
+  window.policyViolations = [];
+  document.addEventListener("securitypolicyviolation", (event) =>
+    window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
+  );
+}
+
+// What the worker keeps, once it controls the page (it takes the page that registered it): the paths of its
+// cache's entries.
+async function keptPaths(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: WAIT_MS });
+  return page.evaluate(async () => {
+    const names = await caches.keys();
+    if (names.length !== 1) return [`${names.length} caches`];
+    const requests = await (await caches.open(names[0])).keys();
+    return requests.map((request) => new URL(request.url).pathname);
+  });
+}
+
+async function checkSite(plan, context, page, report) {
+  const { server, port } = startServer(plan.python, plan.site);
+  const base = `http://127.0.0.1:${await port}/`;
+  try {
+    await page.goto(base);
+    try {
+      const kept = await keptPaths(page);
+      const missing = ["/", ...plan.files.map((file) => `/${file}`)].filter((file) => !kept.includes(file));
+      report("the worker keeps the whole site", missing.length ? [`not kept: ${missing}; kept: ${kept}`] : []);
+    } catch (error) {
+      report("the worker keeps the whole site", [`no worker took the page: ${error}`]);
+    }
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    report(
+      "installable",
+      installabilityErrors.map((error) => JSON.stringify(error)),
+    );
+    const { errors } = await cdp.send("Page.getAppManifest");
+    report(
+      "its manifest read without a problem",
+      errors.map((error) => error.message),
+    );
+    await stopServer(server);
+    await cdp.send("Network.clearBrowserCache");
+    await context.setOffline(true);
+    await offline(page, base, plan, report);
+  } finally {
+    if (server.exitCode === null && server.signalCode === null) await stopServer(server);
+  }
+}
+
+async function offline(page, base, plan, report) {
+  try {
+    await page.goto(base);
+    const links = await page.evaluate(() => [...document.querySelectorAll("a")].map((link) => link.textContent));
+    report("offline: the start page, linking both programs", links.length === 2 ? [] : [`links: ${links}`]);
+  } catch (error) {
+    report("offline: the start page, linking both programs", [String(error)]);
+  }
+  for (const [program, session] of Object.entries(plan.sessions)) {
+    const label = `offline: ${program}.html, ${session.name}`;
+    try {
+      await page.goto(`${base}${program}.html`);
+      const output = await typeSession(pageTab(page), session.lines, false);
+      const problems = [];
+      if (maskPlace(output) !== maskPlace(shown(session.stdout))) {
+        problems.push(`output\n  got  ${JSON.stringify(output)}\n  want ${JSON.stringify(shown(session.stdout))}`);
+      }
+      report(label, problems);
+    } catch (error) {
+      report(label, [String(error)]);
+    }
+  }
+}
+
+async function main() {
+  const plan = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
+  const results = [];
+  const report = (label, problems) => results.push({ name: `site: ${label}`, problems });
+  // A profile of its own on disk: an incognito one keeps no worker.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "site-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: plan.chromium,
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
+  });
+  const problems = [];
+  try {
+    await context.addInitScript(recordPolicyViolations);
+    const page = context.pages()[0] || (await context.newPage());
+    page.on("pageerror", (error) => problems.push(String(error)));
+    page.on("console", (message) => {
+      if (message.type() === "error" || message.type() === "warning") problems.push(message.text());
+    });
+    await checkSite(plan, context, page, report);
+    problems.push(...(await page.evaluate(() => window.policyViolations)));
+    report("no policy violation, no script error, no console error or warning", problems);
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.writeFileSync(plan.results, JSON.stringify(results));
+  }
+}
+
+main().catch((error) => {
+  console.log(String(error));
+  process.exitCode = 1;
+});
