@@ -32,6 +32,7 @@ export default [
   js.configs.recommended,
   { files: ["console.js"], languageOptions: { sourceType: "script", globals: globalsOf(browser) } },
   { files: ["console_host_page.js"], languageOptions: { sourceType: "script", globals: globalsOf(pageHost) } },
+  { files: ["failure_place.js"], languageOptions: { sourceType: "script", globals: globalsOf(library) } },
   { files: ["console_host_node.js"], languageOptions: { sourceType: "script", globals: globalsOf(nodeHost) } },
   { files: ["site/register.js"], languageOptions: { sourceType: "script", globals: globalsOf(siteRegistration) } },
   { files: ["site/service-worker.js"], languageOptions: { sourceType: "script", globals: globalsOf(serviceWorker) } },

@@ -3,12 +3,14 @@
 #
 # Both wait for input without blocking (Asyncify), carry their WebAssembly in
 # the script (a page opened from a file cannot fetch a separate one, nor can
-# node load one with this emscripten), place a failure by its offset in the
-# module, and may grow to 4 GiB for the longest answer a line can hold.
-set(web_common_options -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1)
-# The two calls of the seam's host that wait, and so unwind the program's stack.
-set(web_program_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384 -sUSE_OFFSET_CONVERTER=1
-                        -sASYNCIFY_IMPORTS=WebWaitForInput,WebShowEnd)
+# node load one with this emscripten), and may grow to 4 GiB for the longest
+# answer a line can hold. emscripten's small allocator: the pages are 10 KB
+# smaller each with it (docs/performance.md), and the programs allocate little.
+set(web_common_options -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1
+                       -sMALLOC=emmalloc)
+# The two calls of the seam's host that wait, and so unwind the program's stack; a failure placed by
+# web/failure_place.js.
+set(web_program_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384 -sASYNCIFY_IMPORTS=WebWaitForInput,WebShowEnd)
 
 # kind: node (a program the tests run), page, or test (a test program). A
 # program links the seam's host for its kind: web/console_host_node.js or
@@ -22,8 +24,10 @@ function(set_web_link_options target kind)
     return()
   endif()
   set(host ${PROJECT_SOURCE_DIR}/web/console_host_${kind}.js)
-  target_link_options(${target} PRIVATE ${web_program_options} "SHELL:--js-library ${host}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host})
+  set(place ${PROJECT_SOURCE_DIR}/web/failure_place.js)
+  target_link_options(${target} PRIVATE ${web_program_options} "SHELL:--js-library ${host}"
+                      "SHELL:--js-library ${place}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${host} ${place})
   if(kind STREQUAL "node")
     target_link_options(${target} PRIVATE -sENVIRONMENT=node)
   else()
