@@ -82,26 +82,42 @@ def engine_setup(engine):
     return tools, {"webkitDriver": driver, "miniBrowser": browser}, [display, "--auto-servernum"]
 
 
+# What a failure's place is checked on: a session that ends in a failure report.
+PLACE_SESSIONS = {"vantrel": "prefix is no number"}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--node", required=True)
-    parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), required=True)
+    parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), help="the engine the sessions run in")
+    parser.add_argument("--places", action="store_true", help="instead: a failure's place in every engine")
     parser.add_argument("pages", nargs=2, help="vantrel.html and morlet.html")
     args = parser.parse_args()
     checks = Results()
-    tools, engine_plan, runner = engine_setup(args.engine)
-    if not checks.has_tools(f"the pages in {args.engine}", tools):
+    engines = ("chromium", "firefox", "webkit") if args.places else (args.engine,)
+    tools, engine_plan, runner = [], {}, []
+    for engine in engines:
+        engine_tools, engine_settings, engine_runner = engine_setup(engine)
+        tools, runner = tools + engine_tools, runner or engine_runner
+        engine_plan.update(engine_settings)
+    if not checks.has_tools(f"the pages in {', '.join(engines)}", tools):
         return checks.finish()
     pages = [
         {"page": os.path.abspath(page), "sessions": list(sessions_of(program, page))}
         for program, page in zip(("vantrel", "morlet"), args.pages)
     ]
+    if args.places:
+        pages = [
+            {"page": page["page"], "session": next(s for s in page["sessions"] if s["name"] == PLACE_SESSIONS[program])}
+            for program, page in zip(("vantrel", "morlet"), pages)
+            if program in PLACE_SESSIONS
+        ]
     with tempfile.TemporaryDirectory() as folder:
         plan, results = os.path.join(folder, "plan.json"), os.path.join(folder, "results.json")
         with open(plan, "w") as out:
             json.dump({**engine_plan, "pages": pages, "results": results}, out)
-        script = os.path.join(WEB, "tests", "page_sessions.cjs")
-        command = runner + [args.node, script, plan, args.engine]
+        script = os.path.join(WEB, "tests", "failure_places.cjs" if args.places else "page_sessions.cjs")
+        command = runner + [args.node, script, plan] + ([] if args.places else [args.engine])
         done = subprocess.run(command, cwd=WEB, timeout=600, capture_output=True, text=True)
         if done.returncode != 0 or not os.path.exists(results):
             checks.expect("the page runner", f"exit code {done.returncode}: {done.stdout}{done.stderr}")
