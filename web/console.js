@@ -121,7 +121,9 @@
     return state;
   }
 
-  function start() {
+  // The field has the focus from the start (autofocus: asking for it here would lay the page out before
+  // the program starts); Start again gives it back.
+  function start(restarted) {
     log.textContent = "";
     spoken.textContent = "";
     question.textContent = "";
@@ -133,6 +135,11 @@
     log.setAttribute("aria-busy", "true");
     // eslint-disable-next-line no-undef -- defined by the program's script before this one
     createProgram({
+      // The module web/module_start.js compiles, instantiated as emscripten would.
+      instantiateWasm: function (imports, received) {
+        window.programModule.then((module) => WebAssembly.instantiate(module, imports)).then(received);
+        return {};
+      },
       consoleTake: run.take,
       consoleWait: run.wait,
       consoleWrite: run.write,
@@ -140,7 +147,7 @@
       print: function () {},
       printErr: function () {},
     });
-    input.focus();
+    if (restarted) input.focus();
   }
 
   // The field's text as last seen and its marks, always of one length.
@@ -253,7 +260,7 @@
     if (!window.getSelection().toString()) input.focus();
   });
 
-  again.addEventListener("click", start);
+  again.addEventListener("click", () => start(true));
 
   start();
 })();

@@ -2,7 +2,16 @@
 // rules, in the environments each runs in.
 import js from "@eslint/js";
 
-const browser = ["document", "window", "performance", "TextDecoder", "TextEncoder", "setTimeout"];
+const browser = [
+  "document",
+  "window",
+  "performance",
+  "TextDecoder",
+  "TextEncoder",
+  "setTimeout",
+  "atob",
+  "WebAssembly",
+];
 // The test and the benchmark run under node and hand functions to the page, which run there.
 const node = ["require", "process", "console", "__dirname", "setTimeout"];
 const handedToPage = [
@@ -30,7 +39,7 @@ const nodeHost = [...library, "require", "process", "setTimeout", "TextEncoder",
 
 export default [
   js.configs.recommended,
-  { files: ["console.js"], languageOptions: { sourceType: "script", globals: globalsOf(browser) } },
+  { files: ["console.js", "module_start.js"], languageOptions: { sourceType: "script", globals: globalsOf(browser) } },
   { files: ["console_host_page.js"], languageOptions: { sourceType: "script", globals: globalsOf(pageHost) } },
   { files: ["failure_place.js"], languageOptions: { sourceType: "script", globals: globalsOf(library) } },
   { files: ["console_host_node.js"], languageOptions: { sourceType: "script", globals: globalsOf(nodeHost) } },

@@ -21,7 +21,7 @@ from page_policy import hashes
 
 # What a site page may load beyond a lone page: its manifest, its worker and its icons, from the site itself.
 # The start page runs no program: no WebAssembly, and nothing to fetch from data:.
-PROGRAM_POLICY = "script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; connect-src data:; img-src 'self' data:"
+PROGRAM_POLICY = "script-src {scripts} 'wasm-unsafe-eval'; style-src {styles}; img-src 'self' data:"
 START_POLICY = "script-src {scripts}; style-src {styles}; img-src 'self'"
 SITE_POLICY = "default-src 'none'; {own}; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'"
 SITE_HEAD = """<link rel="manifest" href="manifest.webmanifest" />

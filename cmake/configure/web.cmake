@@ -1,13 +1,16 @@
 # The WebAssembly build: each program once for node, which the tests run, and
 # once as a page, one self-contained HTML file with its WebAssembly inside.
 #
-# Both wait for input without blocking (Asyncify), carry their WebAssembly in
-# the script (a page opened from a file cannot fetch a separate one, nor can
+# Both wait for input without blocking (Asyncify), carry their WebAssembly
+# with them (a page opened from a file cannot fetch a separate one, nor can
 # node load one with this emscripten), and may grow to 4 GiB for the longest
 # answer a line can hold. emscripten's small allocator: the pages are 10 KB
 # smaller each with it (docs/performance.md), and the programs allocate little.
-set(web_common_options -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1
-                       -sMALLOC=emmalloc)
+# The node programs and tests carry their module in their script; a page in
+# a block of its own, which page_policy.py fills, compiled as the page is read
+# (web/module_start.js): emscripten would fetch its data: address once the
+# whole page had run, 10 ms later.
+set(web_common_options -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1 -sMALLOC=emmalloc)
 # The two calls of the seam's host that wait, and so unwind the program's stack; a failure placed by
 # web/failure_place.js.
 set(web_program_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384 -sASYNCIFY_IMPORTS=WebWaitForInput,WebShowEnd)
@@ -17,6 +20,9 @@ set(web_program_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384 -sASYNCIFY_IMPO
 # web/console_host_page.js.
 function(set_web_link_options target kind)
   target_link_options(${target} PRIVATE ${web_common_options})
+  if(NOT kind STREQUAL "page")
+    target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
+  endif()
   if(kind STREQUAL "test")
     # The scripted console ends a program by throwing, which the tests catch.
     target_compile_options(${target} PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
@@ -51,6 +57,7 @@ function(add_page_shell target title shell)
                      COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${web_source_dir} -D OUTPUT=${shell} -D TITLE=${title}
                              -P ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
                      DEPENDS ${web_source_dir}/page.html ${web_source_dir}/page.css ${web_source_dir}/console.js
+                             ${web_source_dir}/module_start.js
                              ${PROJECT_SOURCE_DIR}/cmake/build/web_shell.cmake
                      VERBATIM)
   add_custom_target(${target}_shell DEPENDS ${shell})
