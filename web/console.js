@@ -22,6 +22,24 @@
 
   let run = null;
 
+  // The log holds a block per line, its line break inside it: what is added
+  // lays out only the last line and those after it, so that a long answer
+  // does not slow every later prompt by laying itself out again.
+  let lastLine = null;
+  function showInLog(text) {
+    const lines = text.split("\n");
+    for (const [at, line] of lines.entries()) {
+      const ends = at < lines.length - 1;
+      if (!line && !ends) break;
+      if (!lastLine) {
+        lastLine = document.createElement("div");
+        log.append(lastLine);
+      }
+      lastLine.append(ends ? line + "\n" : line);
+      if (ends) lastLine = null;
+    }
+  }
+
   // The bytes of the program's output as a console shows them: UTF-8, CR LF as one line break.
   function outputText(decoder, bytes, carry) {
     const text = carry.value + decoder.decode(bytes, { stream: true });
@@ -50,7 +68,7 @@
     // never the whole console again.
     function draw() {
       if (state.text) {
-        log.append(state.text);
+        showInLog(state.text);
         spoken.textContent = state.text;
         // The field is described by the question it answers: the console's last line.
         const lineStart = state.text.lastIndexOf("\n") + 1;
@@ -125,6 +143,7 @@
   // the program starts); Start again gives it back.
   function start(restarted) {
     log.textContent = "";
+    lastLine = null;
     spoken.textContent = "";
     question.textContent = "";
     input.disabled = false;
