@@ -9,7 +9,7 @@ the processor time of several runs (the least, and for the runs placed by
 the scheduler also the median): once with the program and the reader of its
 pipe where the scheduler puts them, once with both on one processor. Prints
 one table in Markdown; then, where the web leg's tools are, a second one of
-the pages against a floor page in headless Chromium (web/bench/page_bench.cjs).
+the pages against a floor page in Chromium, Firefox and WebKit (web/bench/page_bench.cjs).
 """
 import os
 import re
@@ -220,23 +220,49 @@ WEB_SESSIONS = (
     ("vantrel", ["2001:db8:85a3::8a2e:370:7334", "64"]),
     ("morlet", ["192.168.1.77", "24", "no"]),
 )
+# A long answer to morlet's first prompt, then passes typed after it.
+LONG_ANSWER_BYTES = 2 * 1024 * 1024
+LONG_ANSWER_RUNS = 5
+LATER_ANSWERS = ["192.168.1.77", "24", "yes", "192.168.1.77", "24", "yes", "192.168.1.77", "24", "no"]
+WEB_ENGINES = ("chromium", "firefox", "webkit")
+
+
+def engine_command(engine):
+    """How the bench starts in the engine: WebKitGTK in a virtual display; None where its tools are missing."""
+    if ROOT not in sys.path:
+        sys.path.insert(0, ROOT)
+    from tests.harness import missing_tools
+    from tests.web.page_sessions import engine_setup
+
+    tools, plan, runner = engine_setup(engine)
+    if missing_tools(tools):
+        return None
+    environment = {"chromium": "CHROMIUM", "firefox": "FIREFOX", "webkitDriver": "WEBKIT_DRIVER"}
+    settings = [f"{environment.get(key, 'MINIBROWSER')}={value}" for key, value in plan.items()]
+    return runner + ["env", *settings, "node", os.path.join(ROOT, "web", "bench", "page_bench.cjs"), engine]
 
 
 def web_rows():
-    """The pages against a floor page, in headless Chromium, where the web leg's tools are here."""
-    chromium = os.environ.get("CHROMIUM") or shutil.which("chromium")
-    playwright = os.path.join(ROOT, "web", "node_modules", "playwright-core")
-    if not (shutil.which("em++") and shutil.which("node") and chromium and os.path.isdir(playwright)):
-        return ["", "(the pages not measured: they need emscripten, nodejs, chromium and (cd web && npm ci))"]
+    """The pages against a floor page in each engine whose tools are here (web/bench/page_bench.cjs)."""
+    if not (shutil.which("em++") and shutil.which("node") and os.path.isdir(os.path.join(ROOT, "web", "node_modules"))):
+        return ["", "(the pages not measured: they need emscripten, nodejs and (cd web && npm ci))"]
     subprocess.run(["cmake", "--preset", "web"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "web"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     rows = ["", "| page | page | floor page | ratio |", "|---|---:|---:|---:|"]
-    script = os.path.join(ROOT, "web", "bench", "page_bench.cjs")
-    for name, answers in WEB_SESSIONS:
-        page = os.path.join(WEB_BUILD, "pages", f"{name}.html")
-        command = ["node", script, chromium, str(WEB_RUNS), page, *answers]
-        rows += subprocess.run(command, check=True, capture_output=True, text=True).stdout.splitlines()
-    return rows
+    long_rows = ["", "| page | after the long answer | after a 1-byte answer | ratio |", "|---|---:|---:|---:|"]
+    for engine in WEB_ENGINES:
+        command = engine_command(engine)
+        if command is None:
+            rows.append(f"| {engine}: not measured, its tools missing | | | |")
+            continue
+        for name, answers in WEB_SESSIONS:
+            page = os.path.join(WEB_BUILD, "pages", f"{name}.html")
+            done = subprocess.run(command + [str(WEB_RUNS), page, *answers], capture_output=True, text=True)
+            rows += done.stdout.splitlines()
+        page = os.path.join(WEB_BUILD, "pages", "morlet.html")
+        long = [str(LONG_ANSWER_RUNS), page, "--long", str(LONG_ANSWER_BYTES), *LATER_ANSWERS]
+        long_rows += subprocess.run(command + long, capture_output=True, text=True).stdout.splitlines()
+    return rows + long_rows
 
 
 if __name__ == "__main__":

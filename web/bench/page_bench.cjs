@@ -1,39 +1,51 @@
 "use strict";
 // The pages beside a floor page that only writes the same prompt, and on the
-// last Enter the same report, from a script: size, time from navigation to
-// the first prompt, from the last Enter to the report, and the JavaScript
-// heap in use at the end; the median of several runs, taken in turns.
+// last Enter the same report, from a script, in one browser engine
+// (web/tests/engines.cjs): size, time from navigation to the first prompt,
+// from the last Enter to the report, and (Chromium) the JavaScript heap in
+// use at the end; the median of several runs, taken in turns. With --long,
+// a long answer pasted first: the time to the prompt after it, and the
+// median time from each later Enter to the prompt it brings, beside the
+// same answers with a one-character answer first.
 //
-// usage: node page_bench.cjs CHROMIUM RUNS PAGE ANSWER... (one page, its answers in order)
+// usage: node page_bench.cjs ENGINE RUNS PAGE [--long BYTES] ANSWER... (one page, its answers in order)
+// The browsers are found as the page test finds them: CHROMIUM, FIREFOX, WEBKIT_DRIVER and MINIBROWSER.
 
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
-const { chromium } = require("playwright-core");
+const { openTab, withHeadScript } = require("../tests/engines.cjs");
+const { paste } = require("../tests/console_driving.cjs");
 
-const [chromiumPath, runsText, pagePath, ...answers] = process.argv.slice(2);
+const [engine, runsText, pagePath, ...rest] = process.argv.slice(2);
 const RUNS = Number(runsText);
+const longBytes = rest[0] === "--long" ? Number(rest[1]) : 0;
+const answers = longBytes ? rest.slice(2) : rest;
+const WAIT_MS = 60000;
 
-// Times noted in the page itself, from its navigation's start.
+// Times noted in the page itself, from its navigation's start: the first
+// prompt, each Enter or paste, each time the program waits again, the report.
 function noteTimes() {
-  window.benchTimes = {};
-  const note = (name) => {
-    if (!(name in window.benchTimes)) window.benchTimes[name] = performance.now();
-  };
-  document.addEventListener(
-    "keydown",
-    (event) => {
-      if (event.key === "Enter") window.benchTimes.lastEnter = performance.now();
-    },
-    true,
-  );
+  window.benchTimes = { given: [], waiting: [] };
+  const times = window.benchTimes;
+  const given = () => times.given.push(performance.now());
+  document.addEventListener("keydown", (event) => event.key === "Enter" && given(), true);
+  document.addEventListener("paste", given, true);
   new MutationObserver(() => {
     const log = document.getElementById("console");
     if (!log) return;
-    if (log.textContent.length > 0) note("firstPrompt");
-    if (window.benchTimes.lastEnter && log.textContent.includes(window.benchReportEnd)) note("report");
-  }).observe(document, { subtree: true, childList: true, characterData: true });
+    // Only the log's last two parts are read: reading all of a long one would be what is measured.
+    const last = log.lastChild;
+    if (times.firstPrompt === undefined && last) times.firstPrompt = performance.now();
+    if (log.getAttribute("aria-busy") === "false" && times.waiting.length < times.given.length + 1) {
+      times.waiting.push(performance.now());
+    }
+    const tail = last ? (last.previousSibling ? last.previousSibling.textContent : "") + last.textContent : "";
+    if (times.given.length && times.report === undefined && tail.includes(window.benchReportEnd)) {
+      times.report = performance.now();
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
 }
 
 function floorPage(prompt, report) {
@@ -52,69 +64,136 @@ function floorPage(prompt, report) {
 <pre id="console" role="log"></pre><input id="line" autofocus><script>${script}</script></body></html>`;
 }
 
-async function measure(browser, url, reportEnd) {
-  const context = await browser.newContext();
-  await context.addInitScript(noteTimes);
-  await context.addInitScript((end) => {
-    window.benchReportEnd = end;
-  }, reportEnd);
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.benchTimes.firstPrompt !== undefined);
-  for (const answer of answers) {
-    await page.keyboard.type(answer);
-    await page.keyboard.press("Enter");
+const settledNow = () => document.getElementById("console").getAttribute("aria-busy") === "false";
+
+async function typeAnswers(tab, list) {
+  for (const answer of list) {
+    if (answer) await tab.type(answer);
+    await tab.press("Enter");
   }
-  await page.waitForFunction(() => window.benchTimes.report !== undefined);
-  const times = await page.evaluate(() => window.benchTimes);
-  const session = await context.newCDPSession(page);
+}
+
+async function heapKiB(tab) {
+  if (tab.engine !== "chromium") return NaN;
+  const session = await tab.page.context().newCDPSession(tab.page);
   await session.send("Performance.enable");
   const { metrics } = await session.send("Performance.getMetrics");
-  await context.close();
-  const heap = metrics.find((metric) => metric.name === "JSHeapUsedSize").value;
-  return { firstPrompt: times.firstPrompt, report: times.report - times.lastEnter, heap };
+  await session.detach();
+  return metrics.find((metric) => metric.name === "JSHeapUsedSize").value / 1024;
+}
+
+async function measure(tab, url) {
+  await tab.goto(url);
+  await tab.waitFor(() => window.benchTimes.firstPrompt !== undefined, undefined, WAIT_MS);
+  await typeAnswers(tab, answers);
+  await tab.waitFor(() => window.benchTimes.report !== undefined, undefined, WAIT_MS);
+  const times = await tab.evaluate(() => window.benchTimes);
+  const lastEnter = times.given[times.given.length - 1];
+  return { firstPrompt: times.firstPrompt, report: times.report - lastEnter, heap: await heapKiB(tab) };
+}
+
+// A first answer of the bytes given, pasted, then the answers typed one at a time: the time from each to the
+// prompt it brings.
+async function afterAnswerOf(tab, url, bytes) {
+  await tab.goto(url);
+  await tab.waitFor(settledNow, undefined, WAIT_MS);
+  await paste(tab, "1".repeat(bytes) + "\n");
+  await tab.waitFor(() => window.benchTimes.waiting.length >= 2, undefined, WAIT_MS);
+  for (const [at, answer] of answers.entries()) {
+    await typeAnswers(tab, [answer]);
+    await tab.waitFor((count) => window.benchTimes.waiting.length >= count, at + 3, WAIT_MS);
+  }
+  const { given, waiting } = await tab.evaluate(() => window.benchTimes);
+  const latencies = given.map((time, at) => waiting[at + 1] - time);
+  return { first: latencies[0], later: median(latencies.slice(1)) };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// What the program writes, read off one run: the first prompt, and the report after the last answer.
+async function probe(tab, url) {
+  await tab.goto(url);
+  await tab.waitFor(settledNow, undefined, WAIT_MS);
+  const logText = () => tab.evaluate(() => document.getElementById("console").textContent);
+  const prompt = await logText();
+  for (const answer of answers) {
+    const before = (await logText()).length;
+    await typeAnswers(tab, [answer]);
+    await tab.waitFor(
+      (length) => {
+        const log = document.getElementById("console");
+        return log.textContent.length > length && log.getAttribute("aria-busy") === "false";
+      },
+      before,
+      WAIT_MS,
+    );
+  }
+  return { prompt, report: (await logText()).slice(prompt.length) };
+}
+
+// A program's full path, from PATH where it is a bare name.
+function onPath(name) {
+  if (name.includes(path.sep)) return name;
+  const found = (process.env.PATH || "").split(path.delimiter).map((folder) => path.join(folder, name));
+  return found.find((candidate) => fs.existsSync(candidate)) || name;
+}
+
+const plan = {
+  chromium: onPath(process.env.CHROMIUM || "chromium"),
+  firefox: onPath(process.env.FIREFOX || "firefox-esr"),
+  webkitDriver: onPath(process.env.WEBKIT_DRIVER || "WebKitWebDriver"),
+  miniBrowser: process.env.MINIBROWSER,
+};
+
 async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "page-bench-"));
-  const page = path.join(folder, path.basename(pagePath));
-  fs.copyFileSync(pagePath, page);
-  const browser = await chromium.launch({ executablePath: chromiumPath, args: ["--disable-gpu", "--no-first-run"] });
-  // What the program writes, read off one run: the first prompt, and the report's last line.
-  const probe = await browser.newPage();
-  await probe.goto(pathToFileURL(page).href);
-  await probe.waitForFunction(() => document.getElementById("console").getAttribute("aria-busy") === "false");
-  const prompt = await probe.locator("#console").textContent();
-  for (const answer of answers) {
-    await probe.keyboard.type(answer);
-    await probe.keyboard.press("Enter");
-    await probe.waitForFunction(() => document.getElementById("console").getAttribute("aria-busy") === "false");
-  }
-  const report = (await probe.locator("#console").textContent()).slice(prompt.length);
-  await probe.close();
-  const lines = report.trimEnd().split("\n");
-  const reportEnd = lines[lines.length - 1];
-  const floor = path.join(folder, "floor.html");
-  fs.writeFileSync(floor, floorPage(prompt, report));
-  const results = { page: [], floor: [] };
-  for (let run = 0; run < RUNS; run += 1) {
-    results.page.push(await measure(browser, pathToFileURL(page).href, reportEnd));
-    results.floor.push(await measure(browser, pathToFileURL(floor).href, reportEnd));
-  }
-  await browser.close();
-  const of = (name, key) => median(results[name].map((result) => result[key]));
-  const row = (label, program, floorValue, digits) =>
-    `| ${label} | ${program.toFixed(digits)} | ${floorValue.toFixed(digits)} | ${(program / floorValue).toFixed(2)} |`;
   const name = path.basename(pagePath);
-  console.log(row(`${name}: size (bytes)`, fs.statSync(page).size, fs.statSync(floor).size, 0));
-  console.log(
-    row(`${name}: navigation to first prompt (ms)`, of("page", "firstPrompt"), of("floor", "firstPrompt"), 1),
-  );
-  console.log(row(`${name}: last Enter to report (ms)`, of("page", "report"), of("floor", "report"), 1));
-  console.log(row(`${name}: JavaScript heap in use (KiB)`, of("page", "heap") / 1024, of("floor", "heap") / 1024, 0));
-  fs.rmSync(folder, { recursive: true });
+  const page = path.join(folder, name);
+  const noted = `(${noteTimes})();`;
+  fs.writeFileSync(page, withHeadScript(fs.readFileSync(pagePath, "utf8"), noted));
+  const tab = await openTab(engine, plan);
+  const row = (label, program, floorValue, digits) =>
+    `| ${engine}: ${label} | ${program.toFixed(digits)} | ${floorValue.toFixed(digits)} | ${(program / floorValue).toFixed(2)} |`;
+  try {
+    const url = pathToFileURL(page).href;
+    const { prompt, report } = await probe(tab, url);
+    const lines = report.trimEnd().split("\n");
+    const setEnd = `window.benchReportEnd = ${JSON.stringify(lines[lines.length - 1])};`;
+    fs.writeFileSync(page, withHeadScript(fs.readFileSync(pagePath, "utf8"), setEnd + noted));
+    const floor = path.join(folder, "floor.html");
+    fs.writeFileSync(floor, withHeadScript(floorPage(prompt, report), setEnd + noted));
+    if (longBytes) {
+      const long = [];
+      const short = [];
+      for (let run = 0; run < RUNS; run += 1) {
+        long.push(await afterAnswerOf(tab, url, longBytes));
+        short.push(await afterAnswerOf(tab, url, 1));
+      }
+      const of = (results, key) => median(results.map((result) => result[key]));
+      console.log(
+        row(`${name}: a ${longBytes}-byte answer to its prompt (ms)`, of(long, "first"), of(short, "first"), 0),
+      );
+      console.log(row(`${name}: each later prompt (ms)`, of(long, "later"), of(short, "later"), 1));
+      return;
+    }
+    const results = { page: [], floor: [] };
+    for (let run = 0; run < RUNS; run += 1) {
+      results.page.push(await measure(tab, url));
+      results.floor.push(await measure(tab, pathToFileURL(floor).href));
+    }
+    const of = (which, key) => median(results[which].map((result) => result[key]));
+    console.log(row(`${name}: size (bytes)`, fs.statSync(pagePath).size, fs.statSync(floor).size, 0));
+    console.log(
+      row(`${name}: navigation to first prompt (ms)`, of("page", "firstPrompt"), of("floor", "firstPrompt"), 1),
+    );
+    console.log(row(`${name}: last Enter to report (ms)`, of("page", "report"), of("floor", "report"), 1));
+    if (engine === "chromium") {
+      console.log(row(`${name}: JavaScript heap in use (KiB)`, of("page", "heap"), of("floor", "heap"), 0));
+    }
+  } finally {
+    await tab.close();
+    fs.rmSync(folder, { recursive: true });
+  }
 }
 
 main().catch((error) => {

@@ -76,6 +76,23 @@ async function typeSession(tab, lines, slip) {
   return output;
 }
 
+// A real paste, through the clipboard: the text copied from a field of its own, then Ctrl+V in the page's.
+async function paste(tab, text) {
+  await tab.evaluate((copied) => {
+    const source = document.createElement("textarea");
+    source.id = "copied";
+    source.value = copied;
+    document.body.append(source);
+    source.select();
+  }, text);
+  await tab.press("Control+c");
+  await tab.evaluate(() => {
+    document.getElementById("copied").remove();
+    document.getElementById("line").focus();
+  });
+  await tab.press("Control+v");
+}
+
 // A Chromium page (of playwright-core) as a tab: what the functions here need of one.
 function pageTab(page) {
   return {
@@ -100,4 +117,5 @@ module.exports = {
   typeLine,
   typeSession,
   pageTab,
+  paste,
 };

@@ -39,12 +39,10 @@ function recordConsole() {
 
 const RECORDER = `(${recordPolicyViolations})();(${recordConsole})();`;
 
-// The page as WebKit is given it: the recorder first, its hash added to the policy's script-src.
-function withRecorder(html) {
-  const hash = `'sha256-${crypto.createHash("sha256").update(RECORDER).digest("base64")}'`;
-  return html
-    .replace("script-src ", `script-src ${hash} `)
-    .replace("<head>", () => `<head><script>${RECORDER}</script>`);
+// The page with a script of a test's first in its head, allowed by its hash in the page's policy (if any).
+function withHeadScript(html, source) {
+  const hash = `'sha256-${crypto.createHash("sha256").update(source).digest("base64")}'`;
+  return html.replace("script-src ", `script-src ${hash} `).replace("<head>", () => `<head><script>${source}</script>`);
 }
 
 // A key chord as "Control+z": its modifiers and its key.
@@ -223,7 +221,7 @@ async function openTab(engine, plan) {
 // The page as an engine is given it, in the folder given: WebKit's with its recorder.
 function placePage(engine, pagePath, alone) {
   if (engine !== "webkit") return fs.copyFileSync(pagePath, alone);
-  fs.writeFileSync(alone, withRecorder(fs.readFileSync(pagePath, "utf8")));
+  fs.writeFileSync(alone, withHeadScript(fs.readFileSync(pagePath, "utf8"), RECORDER));
 }
 
-module.exports = { openTab, placePage };
+module.exports = { openTab, placePage, withHeadScript };

@@ -32,24 +32,8 @@ const {
   typeLine,
   typeSession,
   pageTab,
+  paste,
 } = require("./console_driving.cjs");
-
-// A real paste, through the clipboard: the text copied from a field of its own, then Ctrl+V in the page's.
-async function paste(tab, text) {
-  await tab.evaluate((copied) => {
-    const source = document.createElement("textarea");
-    source.id = "copied";
-    source.value = copied;
-    document.body.append(source);
-    source.select();
-  }, text);
-  await tab.press("Control+c");
-  await tab.evaluate(() => {
-    document.getElementById("copied").remove();
-    document.getElementById("line").focus();
-  });
-  await tab.press("Control+v");
-}
 
 async function fieldState(tab) {
   return tab.evaluate(() => {
