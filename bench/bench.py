@@ -215,7 +215,7 @@ def main():
 
 
 WEB_BUILD = os.path.join(ROOT, "build", "web")
-WEB_RUNS = 15
+WEB_RUNS = 9
 WEB_SESSIONS = (
     ("vantrel", ["2001:db8:85a3::8a2e:370:7334", "64"]),
     ("morlet", ["192.168.1.77", "24", "no"]),

@@ -1,9 +1,10 @@
 "use strict";
 // The pages beside a floor page that only writes the same prompt, and on the
 // last Enter the same report, from a script, in one browser engine
-// (web/tests/engines.cjs): size, time from navigation to the first prompt,
-// from the last Enter to the report, and (Chromium) the JavaScript heap in
-// use at the end; the median of several runs, taken in turns. With --long,
+// (web/tests/engines.cjs), each run in a browser started afresh: size, time
+// from navigation to the first prompt, from the last Enter to the report,
+// and (Chromium) the JavaScript heap in use at the end; the median of
+// several runs, taken in turns. With --long,
 // a long answer pasted first: the time to the prompt after it, and the
 // median time from each later Enter to the prompt it brings, beside the
 // same answers with a one-character answer first.
@@ -82,7 +83,17 @@ async function heapKiB(tab) {
   return metrics.find((metric) => metric.name === "JSHeapUsedSize").value / 1024;
 }
 
-async function measure(tab, url) {
+// In a browser of its own, started afresh: a first visit, nothing compiled or kept from a run before.
+async function measure(url) {
+  const tab = await openTab(engine, plan);
+  try {
+    return await measureIn(tab, url);
+  } finally {
+    await tab.close();
+  }
+}
+
+async function measureIn(tab, url) {
   await tab.goto(url);
   await tab.waitFor(() => window.benchTimes.firstPrompt !== undefined, undefined, WAIT_MS);
   await typeAnswers(tab, answers);
@@ -178,8 +189,8 @@ async function main() {
     }
     const results = { page: [], floor: [] };
     for (let run = 0; run < RUNS; run += 1) {
-      results.page.push(await measure(tab, url));
-      results.floor.push(await measure(tab, pathToFileURL(floor).href));
+      results.page.push(await measure(url));
+      results.floor.push(await measure(pathToFileURL(floor).href));
     }
     const of = (which, key) => median(results[which].map((result) => result[key]));
     console.log(row(`${name}: size (bytes)`, fs.statSync(pagePath).size, fs.statSync(floor).size, 0));
