@@ -39,7 +39,8 @@ def heard(events, start, end):
     ]
 
 
-def judge(checks, program, first_question, marks, events):
+def judge(checks, program, first_question, marks, events, until):
+    """until: when the next page began loading (or never): what the bus brings late still counts to this one."""
     times = {m["at"]: m["time"] for m in marks}
     if set(times) != {"load", "answer", "answered"}:
         checks.expect(f"{program}: the page's run", f"marks {marks}")
@@ -47,7 +48,7 @@ def judge(checks, program, first_question, marks, events):
     at_start = heard(events, times["load"], times["answer"])
     problems = [] if any(first_question in text for text in at_start) else [f"the first question unheard: {at_start}"]
     checks.expect(f"{program}: the first question heard", problems)
-    after = heard(events, times["answer"], times["answered"])
+    after = heard(events, times["answer"], until)
     problems = [f"heard again: {text!r}" for text in after if first_question in text]
     checks.expect(f"{program}: after the answer, only what is new heard", problems or ([] if after else ["nothing"]))
 
@@ -89,9 +90,10 @@ def main():
         marks = [json.loads(line) for line in result["said"] if line.startswith("{")]
         if result["exit_code"] != 0:
             checks.expect("the page driver", f"exit code {result['exit_code']}: {result['said']}")
-        for page in pages:
+        loads = [m["time"] for m in marks if m.get("at") == "load"] + [float("inf")]
+        for page, until in zip(pages, loads[1:]):
             own = [m for m in marks if m.get("page") == page["page"]]
-            judge(checks, page["program"], first_questions[page["page"]], own, result["events"])
+            judge(checks, page["program"], first_questions[page["page"]], own, result["events"], until)
     return checks.finish()
 
 

@@ -14,7 +14,7 @@ const { chromium } = require("playwright-core");
 const { pageTab, settled, takenAndSettled, logText, typeLine } = require("./console_driving.cjs");
 
 // What the bus is given time for before a mark: the events of what came before it.
-const QUIET_MS = 1000;
+const QUIET_MS = 1500;
 const mark = (page, at) => console.log(JSON.stringify({ page, at, time: Date.now() / 1000 }));
 const quiet = () => new Promise((resolve) => setTimeout(resolve, QUIET_MS));
 
