@@ -284,7 +284,8 @@ class Runner(Results):
                 raise NotMet("the output never became full")
             time.sleep(0.001)
             taken += self.fill(output)
-        return taken
+        # What moved on between the last fill and full() is room again: filled too, now that nothing moves.
+        return taken + self.fill(output)
 
     def read_slowly(self, trace, child, read):
         """Reads the program's output a little at a time, and only while the program waits for room, so that
