@@ -3,7 +3,8 @@
 // program waits for it, and reading what it showed. A tab is what
 // engines.cjs opens, or pageTab's Chromium page: evaluate, waitFor, press, type.
 
-const WAIT_MS = 10000;
+// A ceiling only: on two busy cores WebKit and Firefox take seconds for what takes milliseconds alone.
+const WAIT_MS = 30000;
 // The place of a failure report differs per build.
 const maskPlace = (text) => text.replace(/ at [0-9A-F]{8}\.\n/g, " at XXXXXXXX.\n");
 // What a console window shows of the program's bytes: CR LF as a line break.
@@ -66,7 +67,8 @@ async function typeSession(tab, lines, slip) {
     const start = await logText(tab);
     output += start.slice(before.length);
     await typeLine(tab, line, slip);
-    await settled(tab);
+    // Until the line is taken: the program still waits, as it did before the Enter, until the page resumes it.
+    await takenAndSettled(tab, start.length);
     const after = await logText(tab);
     if (!after.startsWith(start + echoOf(line))) throw new Error(`line ${JSON.stringify(line)} not echoed where taken`);
     before = start + echoOf(line);

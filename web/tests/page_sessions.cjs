@@ -447,7 +447,14 @@ async function pastedAndStartedAgain(tab, url, name, session, report) {
     const firstPrompt = finished.slice(0, finished.indexOf(":") + 1);
     if ((await fieldState(tab)).focused !== "again") return ["Start again has not the focus at the end"];
     await tab.press("Enter");
-    await settled(tab);
+    // Until the new run waits for its first answer (the old one's status gone).
+    await tab.waitFor(
+      () =>
+        document.getElementById("status").textContent === "" &&
+        document.getElementById("console").getAttribute("aria-busy") === "false",
+      undefined,
+      WAIT_MS,
+    );
     const fresh = await logText(tab);
     const status = await statusText(tab);
     const field = await fieldState(tab);
