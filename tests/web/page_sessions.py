@@ -112,20 +112,28 @@ def main():
             for program, page in zip(("vantrel", "morlet"), pages)
             if program in PLACE_SESSIONS
         ]
+    script = os.path.join(WEB, "tests", "failure_places.cjs" if args.places else "page_sessions.cjs")
+    command = runner + [args.node, script]
+    run_plan(checks, "the page runner", command, {**engine_plan, "pages": pages}, [] if args.places else [args.engine])
+    return checks.finish()
+
+
+def run_plan(checks, name, command, plan, arguments=(), timeout=600):
+    """Runs a browser runner (command, then the plan's file, then arguments) on the plan given, and reports
+    each check its results file names; a runner that fails or writes none is a failure named name."""
     with tempfile.TemporaryDirectory() as folder:
-        plan, results = os.path.join(folder, "plan.json"), os.path.join(folder, "results.json")
-        with open(plan, "w") as out:
-            json.dump({**engine_plan, "pages": pages, "results": results}, out)
-        script = os.path.join(WEB, "tests", "failure_places.cjs" if args.places else "page_sessions.cjs")
-        command = runner + [args.node, script, plan] + ([] if args.places else [args.engine])
-        done = subprocess.run(command, cwd=WEB, timeout=600, capture_output=True, text=True)
+        plan_path, results = os.path.join(folder, "plan.json"), os.path.join(folder, "results.json")
+        with open(plan_path, "w") as out:
+            json.dump({**plan, "results": results}, out)
+        done = subprocess.run(
+            command + [plan_path, *arguments], cwd=WEB, timeout=timeout, capture_output=True, text=True
+        )
         if done.returncode != 0 or not os.path.exists(results):
-            checks.expect("the page runner", f"exit code {done.returncode}: {done.stdout}{done.stderr}")
-            return checks.finish()
+            checks.expect(name, f"exit code {done.returncode}: {done.stdout}{done.stderr}")
+            return
         with open(results) as found:
             for result in json.load(found):
                 checks.expect(result["name"], result["problems"])
-    return checks.finish()
 
 
 if __name__ == "__main__":

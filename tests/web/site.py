@@ -9,13 +9,11 @@ import argparse
 import json
 import os
 import struct
-import subprocess
 import sys
-import tempfile
 import zlib
 
 from tests.harness import Results
-from tests.web.page_sessions import WEB, SESSIONS, engine_setup, sessions_of
+from tests.web.page_sessions import WEB, SESSIONS, engine_setup, run_plan, sessions_of
 
 
 def png_problems(path, size):
@@ -73,28 +71,8 @@ def main():
     for program in SESSIONS:
         page = os.path.join(site, program + ".html")
         sessions[program] = next(s for s in sessions_of(program, page) if not s["slip"])
-    with tempfile.TemporaryDirectory() as folder:
-        plan, results = os.path.join(folder, "plan.json"), os.path.join(folder, "results.json")
-        with open(plan, "w") as out:
-            json.dump(
-                {
-                    **engine_plan,
-                    "python": sys.executable,
-                    "site": site,
-                    "files": files,
-                    "sessions": sessions,
-                    "results": results,
-                },
-                out,
-            )
-        script = os.path.join(WEB, "tests", "site.cjs")
-        done = subprocess.run([args.node, script, plan], cwd=WEB, timeout=300, capture_output=True, text=True)
-        if done.returncode != 0 or not os.path.exists(results):
-            checks.expect("the site runner", f"exit code {done.returncode}: {done.stdout}{done.stderr}")
-            return checks.finish()
-        with open(results) as found:
-            for result in json.load(found):
-                checks.expect(result["name"], result["problems"])
+    plan = {**engine_plan, "python": sys.executable, "site": site, "files": files, "sessions": sessions}
+    run_plan(checks, "the site runner", [args.node, os.path.join(WEB, "tests", "site.cjs")], plan, timeout=300)
     return checks.finish()
 
 

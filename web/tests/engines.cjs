@@ -224,4 +224,4 @@ function placePage(engine, pagePath, alone) {
   fs.writeFileSync(alone, withHeadScript(fs.readFileSync(pagePath, "utf8"), RECORDER));
 }
 
-module.exports = { openTab, placePage, withHeadScript };
+module.exports = { openTab, placePage, withHeadScript, recordPolicyViolations };

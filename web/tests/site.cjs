@@ -16,6 +16,7 @@ const path = require("path");
 const { spawn } = require("child_process");
 const { chromium } = require("playwright-core");
 const { WAIT_MS, maskPlace, shown, typeSession, pageTab } = require("./console_driving.cjs");
+const { recordPolicyViolations } = require("./engines.cjs");
 
 // The server on a port of its own choosing, and the port it says it took.
 function startServer(python, site) {
@@ -38,14 +39,6 @@ async function stopServer(server) {
   const ended = new Promise((resolve) => server.on("exit", resolve));
   server.kill();
   await ended;
-}
-
-// Every policy violation the page meets, as the page sees it.
-function recordPolicyViolations() {
-  window.policyViolations = [];
-  document.addEventListener("securitypolicyviolation", (event) =>
-    window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
-  );
 }
 
 // What the worker keeps, once it controls the page (it takes the page that registered it): the paths of its
