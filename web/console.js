@@ -40,6 +40,18 @@
     }
   }
 
+  // The log shows its end, from the next frame: read now, its height would lay the page out at each draw
+  // (and before the first prompt), where the frame lays it out once.
+  let scrollAsked = false;
+  function scrollToEnd() {
+    if (scrollAsked) return;
+    scrollAsked = true;
+    window.requestAnimationFrame(() => {
+      scrollAsked = false;
+      log.scrollTop = log.scrollHeight;
+    });
+  }
+
   // The bytes of the program's output as a console shows them: UTF-8, CR LF as one line break.
   function outputText(decoder, bytes, carry) {
     const text = carry.value + decoder.decode(bytes, { stream: true });
@@ -74,7 +86,7 @@
         const lineStart = state.text.lastIndexOf("\n") + 1;
         question.textContent = (lineStart > 0 ? "" : question.textContent) + state.text.slice(lineStart);
         state.text = "";
-        log.scrollTop = log.scrollHeight;
+        scrollToEnd();
       }
       state.drawn = performance.now();
     }
@@ -154,15 +166,19 @@
     log.setAttribute("aria-busy", "true");
     // eslint-disable-next-line no-undef -- defined by the program's script before this one
     createProgram({
-      // The module web/module_start.js compiles, instantiated as emscripten would.
+      // The module web/module_start.js compiled, instantiated at once: the program runs to its first
+      // wait within this call.
       instantiateWasm: function (imports, received) {
-        window.programModule.then((module) => WebAssembly.instantiate(module, imports)).then(received);
+        received(new WebAssembly.Instance(window.programModule, imports));
         return {};
       },
       consoleTake: run.take,
       consoleWait: run.wait,
       consoleWrite: run.write,
       consoleExit: run.exit,
+      // Reached only as main first waits, where emscripten would throw to end a main that has not ended:
+      // the run's end is consoleExit's, and the throw cost the first prompt 2 ms.
+      quit: function () {},
       print: function () {},
       printErr: function () {},
     });

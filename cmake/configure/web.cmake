@@ -9,7 +9,7 @@
 # The node programs and tests carry their module in their script; a page in
 # a block of its own, which page_policy.py fills, compiled as the page is read
 # (web/module_start.js): emscripten would fetch its data: address once the
-# whole page had run, 10 ms later.
+# whole page had run, 10 ms later, and the page start the program later still.
 set(web_common_options -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sEXIT_RUNTIME=1 -sMALLOC=emmalloc)
 # The two calls of the seam's host that wait, and so unwind the program's stack; a failure placed by
 # web/failure_place.js.

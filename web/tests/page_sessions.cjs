@@ -14,9 +14,9 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { pathToFileURL } = require("url");
+const { pathToFileURL, fileURLToPath } = require("url");
 const { devices } = require("playwright-core");
-const { openTab, placePage } = require("./engines.cjs");
+const { openTab, placePage, withHeadScript } = require("./engines.cjs");
 
 const {
   WAIT_MS,
@@ -66,7 +66,15 @@ async function checkPage(tab, pagePath, sessions, report) {
       report(label, [String(error)]);
     }
   }
-  const checks = [pastedAndStartedAgain, phoneEnters, endOfInputSigns, spokenOnlyWhatIsNew, namedAndDescribed];
+  const checks = [
+    pastedAndStartedAgain,
+    phoneEnters,
+    endOfInputSigns,
+    spokenOnlyWhatIsNew,
+    namedAndDescribed,
+    showsItsEnd,
+    withoutBase64Decoder,
+  ];
   for (const check of checks) await check(tab, url, name, sessions[0], report);
   if (tab.engine === "chromium") {
     await onPhones(tab.browser, url, name, sessions[0], report);
@@ -424,6 +432,45 @@ async function spokenOnlyWhatIsNew(tab, url, name, session, report) {
     const live = await tab.evaluate(() => document.getElementById("console").getAttribute("aria-live"));
     if (live !== "off") problems.push(`the log is aria-live="${live}"`);
     return problems;
+  });
+}
+
+// An engine older than Uint8Array.fromBase64 decodes the page's module by itself.
+async function withoutBase64Decoder(tab, url, name, session, report) {
+  await reported(`${name}: ${session.name}, in an engine without Uint8Array.fromBase64`, report, async () => {
+    const older = fileURLToPath(url).replace(/\.html$/, "-older.html");
+    const source = "delete Uint8Array.fromBase64; window.decoderGone = !Uint8Array.fromBase64;";
+    fs.writeFileSync(older, withHeadScript(fs.readFileSync(fileURLToPath(url), "utf8"), source));
+    await tab.goto(pathToFileURL(older).href);
+    if (!(await tab.evaluate(() => window.decoderGone))) return ["the decoder is still there"];
+    const output = await typeSession(tab, session.lines, false);
+    return maskPlace(output) === maskPlace(shown(session.stdout)) ? [] : [`output ${JSON.stringify(output)}`];
+  });
+}
+
+// A log shorter than what it holds shows its last line once the page has drawn it.
+async function showsItsEnd(tab, url, name, session, report) {
+  await reported(`${name}: a log too short for its lines shows its end`, report, async () => {
+    await tab.goto(url);
+    await settled(tab);
+    await tab.evaluate(() => {
+      document.getElementById("console").style.maxHeight = "4rem";
+    });
+    await typeSession(tab, session.lines, false);
+    const overflows = await tab.evaluate(() => {
+      const log = document.getElementById("console");
+      return log.scrollHeight > log.clientHeight;
+    });
+    if (!overflows) return ["the log is not too short: the check would show nothing"];
+    await tab.waitFor(
+      () => {
+        const log = document.getElementById("console");
+        return log.scrollTop + log.clientHeight >= log.scrollHeight - 1;
+      },
+      undefined,
+      WAIT_MS,
+    );
+    return [];
   });
 }
 
