@@ -2,12 +2,12 @@
 // The pages beside a floor page that only writes the same prompt, and on the
 // last Enter the same report, from a script, in one browser engine
 // (web/tests/engines.cjs), each run in a browser started afresh: size, time
-// from navigation to the first prompt, from the last Enter to the report,
-// and (Chromium) the JavaScript heap in use at the end; the median of
-// several runs, taken in turns. With --long,
-// a long answer pasted first: the time to the prompt after it, and the
-// median time from each later Enter to the prompt it brings, beside the
-// same answers with a one-character answer first.
+// from navigation to the first prompt and to the frame that shows it, from
+// the last Enter to the report, and (Chromium) the JavaScript heap in use at
+// the end; the median of several runs, taken in turns. With --long, a long
+// answer pasted first: the time to the prompt after it and to the frame that
+// shows it, and the median time from each later Enter to the prompt it
+// brings, beside the same answers with a one-character answer first.
 //
 // usage: node page_bench.cjs ENGINE RUNS PAGE [--long BYTES] ANSWER... (one page, its answers in order)
 // The browsers are found as the page test finds them: CHROMIUM, FIREFOX, WEBKIT_DRIVER and MINIBROWSER.
@@ -28,7 +28,7 @@ const WAIT_MS = 60000;
 // Times noted in the page itself, from its navigation's start: the first
 // prompt, each Enter or paste, each time the program waits again, the report.
 function noteTimes() {
-  window.benchTimes = { given: [], waiting: [] };
+  window.benchTimes = { given: [], waiting: [], drawn: [] };
   const times = window.benchTimes;
   const given = () => times.given.push(performance.now());
   document.addEventListener("keydown", (event) => event.key === "Enter" && given(), true);
@@ -38,9 +38,16 @@ function noteTimes() {
     if (!log) return;
     // Only the log's last two parts are read: reading all of a long one would be what is measured.
     const last = log.lastChild;
-    if (times.firstPrompt === undefined && last) times.firstPrompt = performance.now();
+    if (times.firstPrompt === undefined && last) {
+      times.firstPrompt = performance.now();
+      window.requestAnimationFrame(() => setTimeout(() => (times.firstDrawn = performance.now())));
+    }
     if (log.getAttribute("aria-busy") === "false" && times.waiting.length < times.given.length + 1) {
       times.waiting.push(performance.now());
+      // Once the frame that shows it is drawn (as for the first prompt): a task queued from the frame's start
+      // runs after its drawing.
+      const at = times.waiting.length - 1;
+      window.requestAnimationFrame(() => setTimeout(() => (times.drawn[at] = performance.now())));
     }
     const tail = last ? (last.previousSibling ? last.previousSibling.textContent : "") + last.textContent : "";
     if (times.given.length && times.report === undefined && tail.includes(window.benchReportEnd)) {
@@ -95,12 +102,13 @@ async function measure(url) {
 
 async function measureIn(tab, url) {
   await tab.goto(url);
-  await tab.waitFor(() => window.benchTimes.firstPrompt !== undefined, undefined, WAIT_MS);
+  await tab.waitFor(() => window.benchTimes.firstDrawn !== undefined, undefined, WAIT_MS);
   await typeAnswers(tab, answers);
   await tab.waitFor(() => window.benchTimes.report !== undefined, undefined, WAIT_MS);
   const times = await tab.evaluate(() => window.benchTimes);
   const lastEnter = times.given[times.given.length - 1];
-  return { firstPrompt: times.firstPrompt, report: times.report - lastEnter, heap: await heapKiB(tab) };
+  const { firstPrompt, firstDrawn } = times;
+  return { firstPrompt, firstDrawn, report: times.report - lastEnter, heap: await heapKiB(tab) };
 }
 
 // A first answer of the bytes given, pasted, then the answers typed one at a time: the time from each to the
@@ -114,9 +122,10 @@ async function afterAnswerOf(tab, url, bytes) {
     await typeAnswers(tab, [answer]);
     await tab.waitFor((count) => window.benchTimes.waiting.length >= count, at + 3, WAIT_MS);
   }
-  const { given, waiting } = await tab.evaluate(() => window.benchTimes);
+  await tab.waitFor((count) => window.benchTimes.drawn.length >= count, answers.length + 2, WAIT_MS);
+  const { given, waiting, drawn } = await tab.evaluate(() => window.benchTimes);
   const latencies = given.map((time, at) => waiting[at + 1] - time);
-  return { first: latencies[0], later: median(latencies.slice(1)) };
+  return { first: latencies[0], firstDrawn: drawn[1] - given[0], later: median(latencies.slice(1)) };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -184,6 +193,9 @@ async function main() {
       console.log(
         row(`${name}: a ${longBytes}-byte answer to its prompt (ms)`, of(long, "first"), of(short, "first"), 0),
       );
+      console.log(
+        row(`${name}: the same, to the frame that shows it (ms)`, of(long, "firstDrawn"), of(short, "firstDrawn"), 0),
+      );
       console.log(row(`${name}: each later prompt (ms)`, of(long, "later"), of(short, "later"), 1));
       return;
     }
@@ -196,6 +208,14 @@ async function main() {
     console.log(row(`${name}: size (bytes)`, fs.statSync(pagePath).size, fs.statSync(floor).size, 0));
     console.log(
       row(`${name}: navigation to first prompt (ms)`, of("page", "firstPrompt"), of("floor", "firstPrompt"), 1),
+    );
+    console.log(
+      row(
+        `${name}: navigation to the frame that shows it (ms)`,
+        of("page", "firstDrawn"),
+        of("floor", "firstDrawn"),
+        1,
+      ),
     );
     console.log(row(`${name}: last Enter to report (ms)`, of("page", "report"), of("floor", "report"), 1));
     if (engine === "chromium") {
