@@ -176,9 +176,12 @@
       consoleWait: run.wait,
       consoleWrite: run.write,
       consoleExit: run.exit,
-      // Reached only as main first waits, where emscripten would throw to end a main that has not ended:
-      // the run's end is consoleExit's, and the throw cost the first prompt 2 ms.
-      quit: function () {},
+      // emscripten ends a run by throwing what it gives here. As main first waits, that is the status of
+      // a main that has not ended (the run's end is consoleExit's), not thrown: the throw cost the first
+      // prompt 2 ms. A failure is thrown as ever.
+      quit: function (status, thrown) {
+        if (thrown.name !== "ExitStatus") throw thrown;
+      },
       print: function () {},
       printErr: function () {},
     });

@@ -83,6 +83,7 @@ async function checkPage(tab, pagePath, sessions, report) {
   if (tab.refused) report(`${name}: no request but file: and data:`, tab.refused.splice(0));
   report(`${name}: no policy violation, no script error, no console error or warning`, await tab.problems());
   await injectedNothingRuns(tab, url, name, sessions[0], report);
+  await failureShown(tab, url, name, report);
   fs.rmSync(folder, { recursive: true });
 }
 
@@ -387,6 +388,43 @@ async function injectedNothingRuns(tab, url, name, session, report) {
       if (refused.split("; ").length < INJECTIONS) problems.push(`only refused: ${refused}`);
       if (!refused.includes("base-uri") || !refused.includes("form-action")) problems.push(`refused: ${refused}`);
       return problems;
+    }),
+  );
+}
+
+// The program's first write fails, as a fault in its JavaScript would: in the page, before its first wait.
+function failAtFirstWrite() {
+  const Instance = window.WebAssembly.Instance;
+  window.WebAssembly.Instance = function (module, imports) {
+    for (const space of Object.values(imports)) {
+      for (const [name, host] of Object.entries(space)) {
+        if (!String(host).includes("consoleWrite")) continue;
+        space[name] = () => {
+          throw new Error("failed at the first write");
+        };
+      }
+    }
+    return new Instance(module, imports);
+  };
+}
+
+// Last on a page too: a failure in the program's run shows as a script error, never silenced.
+async function failureShown(tab, url, name, report) {
+  await reported(`${name}: a failure in the program's run shows as a script error`, report, () =>
+    tab.quietly(async () => {
+      const failing = fileURLToPath(url).replace(/\.html$/, "-failing.html");
+      const source = fs.readFileSync(fileURLToPath(url), "utf8");
+      fs.writeFileSync(failing, withHeadScript(source, `(${failAtFirstWrite})();`));
+      await tab.goto(pathToFileURL(failing).href);
+      const seen = [];
+      // WebKit hides the text of a file: page's errors: "Script error.", which no other load shows.
+      const muted = tab.engine === "webkit" ? "Script error." : null;
+      const shown = () => seen.some((text) => text.includes("failed at the first write") || text === muted);
+      for (const until = Date.now() + WAIT_MS; !shown() && Date.now() < until;) {
+        seen.push(...(await tab.consoleSeen()));
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return shown() ? [] : [`the console showed ${JSON.stringify(seen)}`];
     }),
   );
 }
