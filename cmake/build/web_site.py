@@ -97,7 +97,7 @@ def start_page(source_dir, register):
     with open(os.path.join(source_dir, "page.css"), encoding="utf-8") as source:
         style = source.read()
     page = page.replace("<!-- @SITE_HEAD@ -->", SITE_HEAD).replace("/* page.css */", style)
-    return with_policy(page.replace("/* register.js */", register).replace("@SITE_POLICY@", ""), START_POLICY)
+    return with_policy(page.replace("/* register.js */", register), START_POLICY)
 
 
 def service_worker(source_dir, files):
@@ -124,7 +124,7 @@ def main():
     for path in pages:
         with open(path, encoding="utf-8", newline="") as source:
             files[os.path.basename(path)] = site_page(source.read(), register).encode()
-    files["service-worker.js"] = service_worker(source_dir, {n: c for n, c in files.items()})
+    files["service-worker.js"] = service_worker(source_dir, files)
     os.makedirs(site_dir, exist_ok=True)
     for name, content in files.items():
         with open(os.path.join(site_dir, name), "wb") as out:

@@ -16,7 +16,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
-const { openTab, withHeadScript } = require("../tests/engines.cjs");
+const { openTab, withHeadScript, copyWithHeadScript } = require("../tests/engines.cjs");
 const { paste } = require("../tests/console_driving.cjs");
 
 const [engine, runsText, pagePath, ...rest] = process.argv.slice(2);
@@ -170,7 +170,7 @@ async function main() {
   const name = path.basename(pagePath);
   const page = path.join(folder, name);
   const noted = `(${noteTimes})();`;
-  fs.writeFileSync(page, withHeadScript(fs.readFileSync(pagePath, "utf8"), noted));
+  copyWithHeadScript(pagePath, page, noted);
   const tab = await openTab(engine, plan);
   const row = (label, program, floorValue, digits) =>
     `| ${engine}: ${label} | ${program.toFixed(digits)} | ${floorValue.toFixed(digits)} | ${(program / floorValue).toFixed(2)} |`;
@@ -179,7 +179,7 @@ async function main() {
     const { prompt, report } = await probe(tab, url);
     const lines = report.trimEnd().split("\n");
     const setEnd = `window.benchReportEnd = ${JSON.stringify(lines[lines.length - 1])};`;
-    fs.writeFileSync(page, withHeadScript(fs.readFileSync(pagePath, "utf8"), setEnd + noted));
+    copyWithHeadScript(pagePath, page, setEnd + noted);
     const floor = path.join(folder, "floor.html");
     fs.writeFileSync(floor, withHeadScript(floorPage(prompt, report), setEnd + noted));
     if (longBytes) {

@@ -11,6 +11,13 @@ const maskPlace = (text) => text.replace(/ at [0-9A-F]{8}\.\n/g, " at XXXXXXXX.\
 const shown = (text) => text.replace(/\r\n/g, "\n").replace(/\r/g, "");
 const echoOf = (line) => line.replaceAll("\u001a", "^Z") + "\n";
 
+// How the console differs from the Windows build's for the same session: not at all, or both texts.
+function outputProblems(output, stdout) {
+  const want = shown(stdout);
+  if (maskPlace(output) === maskPlace(want)) return [];
+  return [`output\n  got  ${JSON.stringify(output)}\n  want ${JSON.stringify(want)}`];
+}
+
 async function logText(tab) {
   return tab.evaluate(() => document.getElementById("console").textContent);
 }
@@ -108,8 +115,8 @@ function pageTab(page) {
 module.exports = {
   WAIT_MS,
   maskPlace,
-  shown,
   echoOf,
+  outputProblems,
   logText,
   settled,
   takenAndSettled,

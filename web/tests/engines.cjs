@@ -218,10 +218,15 @@ async function openTab(engine, plan) {
   return tab;
 }
 
+// A copy of a page's file with a script of a test's first in its head.
+function copyWithHeadScript(pagePath, copy, source) {
+  fs.writeFileSync(copy, withHeadScript(fs.readFileSync(pagePath, "utf8"), source));
+}
+
 // The page as an engine is given it, in the folder given: WebKit's with its recorder.
 function placePage(engine, pagePath, alone) {
   if (engine !== "webkit") return fs.copyFileSync(pagePath, alone);
-  fs.writeFileSync(alone, withHeadScript(fs.readFileSync(pagePath, "utf8"), RECORDER));
+  copyWithHeadScript(pagePath, alone, RECORDER);
 }
 
-module.exports = { openTab, placePage, withHeadScript, recordPolicyViolations };
+module.exports = { openTab, placePage, withHeadScript, copyWithHeadScript, recordPolicyViolations };

@@ -16,13 +16,13 @@ const os = require("os");
 const path = require("path");
 const { pathToFileURL, fileURLToPath } = require("url");
 const { devices } = require("playwright-core");
-const { openTab, placePage, withHeadScript } = require("./engines.cjs");
+const { openTab, placePage, copyWithHeadScript } = require("./engines.cjs");
 
 const {
   WAIT_MS,
   maskPlace,
-  shown,
   echoOf,
+  outputProblems,
   logText,
   settled,
   takenAndSettled,
@@ -54,10 +54,7 @@ async function checkPage(tab, pagePath, sessions, report) {
     try {
       await tab.goto(url);
       const output = await typeSession(tab, session.lines, session.slip);
-      const problems = [];
-      if (maskPlace(output) !== maskPlace(shown(session.stdout))) {
-        problems.push(`output\n  got  ${JSON.stringify(output)}\n  want ${JSON.stringify(shown(session.stdout))}`);
-      }
+      const problems = outputProblems(output, session.stdout);
       const status = await statusText(tab);
       if (status !== `exit code ${session.exit_code}`) problems.push(`status "${status}"`);
       if (!(await fieldState(tab)).disabled) problems.push("the field still takes answers after the end");
@@ -85,6 +82,14 @@ async function checkPage(tab, pagePath, sessions, report) {
   await injectedNothingRuns(tab, url, name, sessions[0], report);
   await failureShown(tab, url, name, report);
   fs.rmSync(folder, { recursive: true });
+}
+
+// The address of a copy of the page beside it, named for what it adds: a script first in its head.
+function pageWith(url, suffix, source) {
+  const page = fileURLToPath(url);
+  const copy = page.replace(/\.html$/, `-${suffix}.html`);
+  copyWithHeadScript(page, copy, source);
+  return pathToFileURL(copy).href;
 }
 
 // Runs a check's body, reporting what it found or the error that stopped it.
@@ -412,19 +417,16 @@ function failAtFirstWrite() {
 async function failureShown(tab, url, name, report) {
   await reported(`${name}: a failure in the program's run shows as a script error`, report, () =>
     tab.quietly(async () => {
-      const failing = fileURLToPath(url).replace(/\.html$/, "-failing.html");
-      const source = fs.readFileSync(fileURLToPath(url), "utf8");
-      fs.writeFileSync(failing, withHeadScript(source, `(${failAtFirstWrite})();`));
-      await tab.goto(pathToFileURL(failing).href);
+      await tab.goto(pageWith(url, "failing", `(${failAtFirstWrite})();`));
       const seen = [];
       // WebKit hides the text of a file: page's errors: "Script error.", which no other load shows.
       const muted = tab.engine === "webkit" ? "Script error." : null;
-      const shown = () => seen.some((text) => text.includes("failed at the first write") || text === muted);
-      for (const until = Date.now() + WAIT_MS; !shown() && Date.now() < until;) {
+      const failed = () => seen.some((text) => text.includes("failed at the first write") || text === muted);
+      for (const until = Date.now() + WAIT_MS; !failed() && Date.now() < until;) {
         seen.push(...(await tab.consoleSeen()));
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
-      return shown() ? [] : [`the console showed ${JSON.stringify(seen)}`];
+      return failed() ? [] : [`the console showed ${JSON.stringify(seen)}`];
     }),
   );
 }
@@ -476,13 +478,10 @@ async function spokenOnlyWhatIsNew(tab, url, name, session, report) {
 // An engine older than Uint8Array.fromBase64 decodes the page's module by itself.
 async function withoutBase64Decoder(tab, url, name, session, report) {
   await reported(`${name}: ${session.name}, in an engine without Uint8Array.fromBase64`, report, async () => {
-    const older = fileURLToPath(url).replace(/\.html$/, "-older.html");
     const source = "delete Uint8Array.fromBase64; window.decoderGone = !Uint8Array.fromBase64;";
-    fs.writeFileSync(older, withHeadScript(fs.readFileSync(fileURLToPath(url), "utf8"), source));
-    await tab.goto(pathToFileURL(older).href);
+    await tab.goto(pageWith(url, "older", source));
     if (!(await tab.evaluate(() => window.decoderGone))) return ["the decoder is still there"];
-    const output = await typeSession(tab, session.lines, false);
-    return maskPlace(output) === maskPlace(shown(session.stdout)) ? [] : [`output ${JSON.stringify(output)}`];
+    return outputProblems(await typeSession(tab, session.lines, false), session.stdout);
   });
 }
 

@@ -15,7 +15,7 @@ const os = require("os");
 const path = require("path");
 const { spawn } = require("child_process");
 const { chromium } = require("playwright-core");
-const { WAIT_MS, maskPlace, shown, typeSession, pageTab } = require("./console_driving.cjs");
+const { WAIT_MS, outputProblems, typeSession, pageTab } = require("./console_driving.cjs");
 const { recordPolicyViolations } = require("./engines.cjs");
 
 // The server on a port of its own choosing, and the port it says it took.
@@ -98,11 +98,7 @@ async function offline(page, base, plan, report) {
     try {
       await page.goto(`${base}${program}.html`);
       const output = await typeSession(pageTab(page), session.lines, false);
-      const problems = [];
-      if (maskPlace(output) !== maskPlace(shown(session.stdout))) {
-        problems.push(`output\n  got  ${JSON.stringify(output)}\n  want ${JSON.stringify(shown(session.stdout))}`);
-      }
-      report(label, problems);
+      report(label, outputProblems(output, session.stdout));
     } catch (error) {
       report(label, [String(error)]);
     }
