@@ -51,11 +51,19 @@ function chord(keys) {
   return { modifiers: parts.slice(0, -1), key: parts[parts.length - 1] };
 }
 
+// Chromium started for a test: no GPU, and nothing of its own fetched or shown at its first start.
+const CHROMIUM_ARGS = [
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--no-first-run",
+];
+
 async function chromiumTab(plan) {
   const { chromium } = require("playwright-core");
   const browser = await chromium.launch({
     executablePath: plan.chromium,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
+    args: CHROMIUM_ARGS,
   });
   const context = await browser.newContext();
   const refused = [];
@@ -229,4 +237,4 @@ function placePage(engine, pagePath, alone) {
   copyWithHeadScript(pagePath, alone, RECORDER);
 }
 
-module.exports = { openTab, placePage, withHeadScript, copyWithHeadScript, recordPolicyViolations };
+module.exports = { openTab, placePage, withHeadScript, copyWithHeadScript, recordPolicyViolations, CHROMIUM_ARGS };

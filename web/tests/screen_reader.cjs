@@ -12,6 +12,7 @@ const fs = require("fs");
 const { pathToFileURL } = require("url");
 const { chromium } = require("playwright-core");
 const { pageTab, settled, takenAndSettled, logText, typeLine } = require("./console_driving.cjs");
+const { CHROMIUM_ARGS } = require("./engines.cjs");
 
 // What the bus is given time for before a mark: the events of what came before it.
 const QUIET_MS = 1500;
@@ -25,7 +26,7 @@ async function main() {
     headless: false,
     // Chromium puts its tree on the bus only where it is told assistive technology is on.
     env: { ...process.env, ACCESSIBILITY_ENABLED: "1" },
-    args: ["--force-renderer-accessibility", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+    args: [...CHROMIUM_ARGS, "--force-renderer-accessibility"],
   });
   try {
     const page = await browser.newPage();

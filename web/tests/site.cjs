@@ -16,7 +16,7 @@ const path = require("path");
 const { spawn } = require("child_process");
 const { chromium } = require("playwright-core");
 const { WAIT_MS, outputProblems, typeSession, pageTab } = require("./console_driving.cjs");
-const { recordPolicyViolations } = require("./engines.cjs");
+const { recordPolicyViolations, CHROMIUM_ARGS } = require("./engines.cjs");
 
 // The server on a port of its own choosing, and the port it says it took.
 function startServer(python, site) {
@@ -113,7 +113,7 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "site-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: plan.chromium,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--no-first-run"],
+    args: CHROMIUM_ARGS,
   });
   const problems = [];
   try {
