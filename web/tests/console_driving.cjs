@@ -22,20 +22,53 @@ async function logText(tab) {
   return tab.evaluate(() => document.getElementById("console").textContent);
 }
 
-// Until the program waits for a line or has ended.
+// What the page showed when a wait ran out: enough to tell a lost key from a program that never asked.
+async function pageState(tab) {
+  return tab.evaluate(() => {
+    const log = document.getElementById("console");
+    const field = document.getElementById("line");
+    return JSON.stringify({
+      logEnd: log.textContent.slice(-120),
+      logLength: log.textContent.length,
+      busy: log.getAttribute("aria-busy"),
+      status: document.getElementById("status").textContent,
+      field: field.value,
+      focused: document.activeElement.id || document.activeElement.tagName,
+    });
+  });
+}
+
+// Waits for fn(arg) in the page; when it never comes, says for what, and what the page showed.
+async function waitInPage(tab, what, fn, arg) {
+  try {
+    await tab.waitFor(fn, arg, WAIT_MS);
+  } catch (error) {
+    const state = await pageState(tab).catch((stateError) => String(stateError));
+    throw new Error(`waiting ${what}: ${error}\n  the page: ${state}`, { cause: error });
+  }
+}
+
+// Until the program waits for a line in a field that has the focus, or has ended. WebKit may give
+// the field its autofocus after the load has been reported, and keys typed before that are lost.
 async function settled(tab) {
-  await tab.waitFor(
+  await waitInPage(
+    tab,
+    "for the program to wait in the focused field, or end",
     () =>
-      document.getElementById("console").getAttribute("aria-busy") === "false" ||
+      (document.getElementById("console").getAttribute("aria-busy") === "false" &&
+        document.activeElement.id === "line") ||
       document.getElementById("status").textContent !== "",
-    undefined,
-    WAIT_MS,
   );
 }
 
 // Until the console has grown past the length it had and the program waits again (or has ended).
 async function takenAndSettled(tab, length) {
-  await tab.waitFor((at) => document.getElementById("console").textContent.length > at, length, WAIT_MS);
+  await waitInPage(
+    tab,
+    "for the line to be taken",
+    (at) => document.getElementById("console").textContent.length > at,
+    length,
+  );
   await settled(tab);
 }
 
@@ -48,7 +81,7 @@ async function ended(tab) {
 }
 
 async function untilEnded(tab) {
-  await tab.waitFor(() => document.getElementById("status").textContent !== "", undefined, WAIT_MS);
+  await waitInPage(tab, "for the program to end", () => document.getElementById("status").textContent !== "");
 }
 
 async function typeLine(tab, line, slip) {
