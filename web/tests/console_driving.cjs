@@ -156,6 +156,7 @@ module.exports = {
   statusText,
   ended,
   untilEnded,
+  waitInPage,
   typeLine,
   typeSession,
   pageTab,

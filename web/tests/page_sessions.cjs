@@ -29,6 +29,7 @@ const {
   statusText,
   ended,
   untilEnded,
+  waitInPage,
   typeLine,
   typeSession,
   pageTab,
@@ -499,14 +500,10 @@ async function showsItsEnd(tab, url, name, session, report) {
       return log.scrollHeight > log.clientHeight;
     });
     if (!overflows) return ["the log is not too short: the check would show nothing"];
-    await tab.waitFor(
-      () => {
-        const log = document.getElementById("console");
-        return log.scrollTop + log.clientHeight >= log.scrollHeight - 1;
-      },
-      undefined,
-      WAIT_MS,
-    );
+    await waitInPage(tab, "for the log to show its end", () => {
+      const log = document.getElementById("console");
+      return log.scrollTop + log.clientHeight >= log.scrollHeight - 1;
+    });
     return [];
   });
 }
@@ -532,12 +529,12 @@ async function pastedAndStartedAgain(tab, url, name, session, report) {
     if ((await fieldState(tab)).focused !== "again") return ["Start again has not the focus at the end"];
     await tab.press("Enter");
     // Until the new run waits for its first answer (the old one's status gone).
-    await tab.waitFor(
+    await waitInPage(
+      tab,
+      "for the new run's first question",
       () =>
         document.getElementById("status").textContent === "" &&
         document.getElementById("console").getAttribute("aria-busy") === "false",
-      undefined,
-      WAIT_MS,
     );
     const fresh = await logText(tab);
     const status = await statusText(tab);
