@@ -6,12 +6,17 @@
 # format otherwise. A tool that is missing, or of another version, skips the
 # check (77), naming what to install, as the test scripts do; where every tool
 # is required (REQUIRE_TEST_TOOLS=1, as run-tests sets it) it fails instead.
-# Outside a git checkout, whose files are the ones checked, it is skipped.
+# Outside a git checkout of the project, whose files are the ones checked, it
+# is skipped: in an unpacked source release, even inside another work tree (a
+# distribution's packaging repository).
 #
 # --web checks the pages' own code in web/ instead: HTML, CSS and JavaScript
 # with prettier and eslint, at the versions web/package-lock.json pins.
 cd "$(dirname "$0")/.." || exit 1
-git rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: format check skipped"; exit 77; }
+[ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ] || {
+  echo "not a git checkout of the project: format check skipped"
+  exit 77
+}
 
 skip() {
   if [ "${REQUIRE_TEST_TOOLS:-}" = 1 ]; then

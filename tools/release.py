@@ -44,9 +44,15 @@ def version():
         return re.search(r"project\(\S+ VERSION ([0-9.]+)", top.read()).group(1)
 
 
+def is_checkout(folder):
+    """The folder is the top of a git work tree (a clone's, or a worktree's, whose .git is a file)."""
+    done = subprocess.run(["git", "-C", folder, "rev-parse", "--show-toplevel"], capture_output=True, text=True)
+    return done.returncode == 0 and os.path.samefile(done.stdout.strip(), folder)
+
+
 def source_tarball(output, commit):
     """The tarball of the commit's files; its path."""
-    if not shutil.which("git") or not os.path.isdir(os.path.join(ROOT, ".git")):
+    if not shutil.which("git") or not is_checkout(ROOT):
         sys.exit("the source tarball is made from a git checkout (apt-get install git)")
     folder = f"{NAME}-{version()}"
     archive = subprocess.run(

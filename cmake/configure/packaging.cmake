@@ -7,7 +7,8 @@
 # What is installed comes in components, and each package takes those its
 # platform wants (cmake/package/cpack_options.cmake): programs (with the
 # manual pages); licence (a plain LICENSE, where INSTALL_LICENSE_DIR says; the
-# .tar.gz's in share/doc); and, only for their own package, debian (the copyright file,
+# .tar.gz's in share/doc); notes (the changelog in plain text and AUTHORS,
+# for cmake --install and the .tar.gz); and, only for their own package, debian (the copyright file,
 # the Debian changelog and the lintian overrides) and rpm_licence (LICENSE
 # where rpm looks for it); on Windows documents (README.txt, LICENSE.txt).
 

@@ -96,6 +96,27 @@ install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/ch
 install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME ${PACKAGE_NAME} COMPONENT debian EXCLUDE_FROM_ALL)
 
+# What a user of cmake --install or of the .tar.gz reads beside the programs
+# (a distribution's package too: Debian's tools take a file of this name for
+# the upstream changelog): every release of the changelog in plain text, its
+# version and date over its items; and who holds the copyright.
+file(STRINGS ${CMAKE_BINARY_DIR}/debian/changelog changelog_lines)
+set(user_changelog "${PACKAGE_TITLE}: what each release brings\n")
+set(items "")
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^${PACKAGE_NAME} \\(([^)]+)\\)")
+    set(version ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+ [A-Z][a-z][a-z] [0-9]+) ")
+    string(APPEND user_changelog "\n${version}, ${CMAKE_MATCH_1}\n${items}")
+    set(items "")
+  elseif(line MATCHES "^  ")
+    string(APPEND items "${line}\n")
+  endif()
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/notes/changelog "${user_changelog}")
+install(FILES ${CMAKE_BINARY_DIR}/notes/changelog ${PROJECT_SOURCE_DIR}/AUTHORS
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME} COMPONENT notes)
+
 # The same release in rpm's changelog format, from the newest entry of the
 # Debian changelog: its date and its items.
 file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog.in changelog_lines)

@@ -19,6 +19,8 @@ from tests.harness import Results
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 NOTE = os.path.join("CMakeFiles", "unfinished-configure.txt")
+# The Debian packages of the two compilers it takes by default.
+PACKAGE_OF = {"clang++": "clang", "g++": "g++"}
 
 
 def configure(cmake, build, compiler, *settings):
@@ -38,8 +40,15 @@ def main():
     parser.add_argument("--first", default="clang++", help="the compiler of the configure that fails")
     parser.add_argument("--second", default="g++", help="the compiler of the configure after it")
     args = parser.parse_args()
-    first, second = shutil.which(args.first), shutil.which(args.second)
     checks = Results()
+    needs = [
+        (args.first, PACKAGE_OF.get(args.first, args.first)),
+        (args.second, PACKAGE_OF.get(args.second, args.second)),
+    ]
+    needs.append(("ninja", "ninja-build"))
+    if not checks.has_tools("a configure after one that failed", [(tool, f"apt-get install {p}") for tool, p in needs]):
+        return checks.finish()
+    first, second = shutil.which(args.first), shutil.which(args.second)
     with tempfile.TemporaryDirectory() as build:
         failed = configure(args.cmake, build, first, "-DPython3_EXECUTABLE=/nonexistent/python3")
         checks.expect("the first configure fails after its detection", None if failed.returncode else failed.stdout)

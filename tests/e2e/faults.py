@@ -360,11 +360,15 @@ class Runner(Results):
         starts and read slowly: it takes only part of some 128-byte writes."""
         with socket.socket() as server, socket.socket() as client:
             server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 2048)
-            server.bind(("127.0.0.1", 0))
-            server.listen(1)
             client.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 2048)
             client.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 100)
-            client.connect(server.getsockname())
+            try:
+                server.bind(("127.0.0.1", 0))
+                server.listen(1)
+                client.connect(server.getsockname())
+            except OSError as error:  # a build in a network namespace of its own, its loopback down
+                self.skip("short writes to a socket", f"no loopback network here ({error.strerror})")
+                return
             reader, _ = server.accept()
             client.setblocking(False)
 
@@ -446,6 +450,10 @@ class Runner(Results):
         """No /proc (a tmpfs over it, in a namespace of its own): the report names the program all the same."""
         mount = 'mount -t tmpfs none /proc && exec "$@"'
         prefix = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mount, "sh"]
+        if not self.has_tools(
+            "no /proc", [("unshare", "apt-get install util-linux"), ("mount", "apt-get install mount")]
+        ):
+            return
         if subprocess.run(prefix + ["true"], capture_output=True).returncode != 0:
             self.skip("no /proc", "this system allows no user and mount namespace")
             return

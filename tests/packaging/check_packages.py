@@ -25,6 +25,7 @@ All:     the programs in every package linked and hardened as check_linking
 import argparse
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +45,8 @@ WINDOWS_FILES = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
 INSTALLED_FOLDER = "C:\\Program Files\\subnet-calculators\\"
 # What cmake --install puts below its prefix (no licence, which a distribution places itself), and the .tar.gz.
 PLAIN_INSTALL = ["bin/morlet", "bin/vantrel", "share/man/man1/morlet.1.gz", "share/man/man1/vantrel.1.gz"]
+PLAIN_INSTALL += ["share/doc/subnet-calculators/AUTHORS", "share/doc/subnet-calculators/changelog"]
+PLAIN_INSTALL.sort()
 TAR_CONTENTS = sorted(PLAIN_INSTALL + ["share/doc/subnet-calculators/LICENSE"])
 RPM_LICENCE = "/usr/share/licenses/subnet-calculators/LICENSE"
 
@@ -146,10 +149,11 @@ def in_git(folder):
 
 
 def not_sources(folder, names):
-    """What a copy of the tree leaves out: the build trees at its top (cmake/build/ is sources), the page
-    tools npm installed, Python's byte code."""
+    """What a copy of the tree leaves out: every build tree, wherever it lies (a distribution's is inside the
+    sources: Debian's obj-<triplet>, Fedora's redhat-linux-build), the build folder at its top (cmake/build/ is
+    sources), the page tools npm installed, Python's byte code."""
     left_out = {"node_modules", "__pycache__"} | ({"build"} if os.path.samefile(folder, SOURCE) else set())
-    return [name for name in names if name in left_out]
+    return [name for name in names if name in left_out or os.path.isfile(os.path.join(folder, name, "CMakeCache.txt"))]
 
 
 def same_sources_elsewhere(folder):
@@ -177,10 +181,50 @@ def environment_elsewhere(clone):
     return {name: value.replace(SOURCE, clone) if name in flags else value for name, value in os.environ.items()}
 
 
+# The cache entries that are a configure's settings: given on its command line (with a type or without one),
+# or the defaults it wrote; the rest is CMake's own bookkeeping and what the configure found out.
+SETTING_TYPES = ("BOOL", "STRING", "PATH", "FILEPATH", "UNINITIALIZED")
+CACHE_ENTRY = re.compile(r"^([A-Za-z0-9_.+-]+):([A-Z]+)=(.*)$", re.MULTILINE)
+
+
+def cache_settings(build):
+    """The build tree's settings, as its cache holds them: {name: (type, value)}."""
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        entries = CACHE_ENTRY.findall(cache.read())
+    return {name: (kind, value) for name, kind, value in entries if kind in SETTING_TYPES}
+
+
+def settings_elsewhere(build, clone, build_again):
+    """The build tree's settings for the same configure in the clone, each path of the sources or of the tree
+    made the clone's. The flags a distribution's environment gave the first configure are among them, so the
+    second build has them whatever its own environment (rpm's %check exports none)."""
+    settings = cache_settings(build)
+    for name, (kind, value) in settings.items():
+        settings[name] = (kind, moved(moved(value, build, build_again), SOURCE, clone))
+    flags = [settings.get(n, ("", ""))[1] for n in ("CMAKE_CXX_FLAGS", compile_flags_of(settings))]
+    # Debug information names the folders it was built in: flags that ask for it and map no folder (Fedora's)
+    # give the same bytes only in the same folder, so the clone's folders are given the first build's names.
+    if re.search(r"(^|\s)-g", " ".join(flags)) and "prefix-map=" not in " ".join(flags):
+        kind, value = settings.get("CMAKE_CXX_FLAGS", ("STRING", ""))
+        # The more particular map last, which the compiler tries first.
+        mapped = f"{value} -ffile-prefix-map={clone}={SOURCE} -ffile-prefix-map={build_again}={build}"
+        settings["CMAKE_CXX_FLAGS"] = (kind, mapped.strip())
+    return [f"-D{n}={v}" if k == "UNINITIALIZED" else f"-D{n}:{k}={v}" for n, (k, v) in settings.items()]
+
+
+def moved(value, folder, elsewhere):
+    """A setting's value with each path in the folder (the folder itself or below it) in the other instead."""
+    return re.sub(re.escape(folder) + r"(?=$|[/=\s;])", lambda _: elsewhere, value)
+
+
+def compile_flags_of(settings):
+    """The name of the build type's own flags."""
+    return "CMAKE_CXX_FLAGS_" + settings.get("CMAKE_BUILD_TYPE", ("", ""))[1].upper()
+
+
 def build_elsewhere(configured, clone):
-    """Configures and builds the clone as the tree was configured, without
-    tests, as a packager does; its build folder, at the same place within the clone where the tree's lies
-    within the sources."""
+    """Configures and builds the clone as the tree was configured, without tests, as a packager does; its
+    build folder, at the same place within the clone where the tree's lies within the sources."""
     if configured.preset:
         build = os.path.join(clone, "build", configured.preset)
         configure = ["cmake", "--preset", configured.preset]
@@ -188,11 +232,7 @@ def build_elsewhere(configured, clone):
         inside = os.path.relpath(configured.build, SOURCE)
         build = os.path.join(clone, inside if not inside.startswith("..") else os.path.join("build", "by-hand"))
         configure = ["cmake", "-S", clone, "-B", build, "-G", configured.generator]
-        configure.append("-DCMAKE_BUILD_TYPE=" + configured.build_type)
-        if configured.toolchain:
-            relative = os.path.relpath(os.path.abspath(configured.toolchain), SOURCE)
-            configure.append("-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(clone, relative))
-        configure += ["-D" + setting for setting in configured.setting]
+        configure += settings_elsewhere(configured.build, clone, build)
     environment = environment_elsewhere(clone)
     subprocess.run(
         configure + ["-DBUILD_TESTING=OFF"], cwd=clone, check=True, stdout=subprocess.DEVNULL, env=environment
@@ -427,9 +467,7 @@ def main():
     parser.add_argument("--build", required=True, type=os.path.abspath)
     parser.add_argument("--build-type", required=True, help="the build tree's CMAKE_BUILD_TYPE")
     parser.add_argument("--preset", default="", help="the configure preset the build tree was made with, if any")
-    parser.add_argument("--generator", help="without a preset: the tree's generator")
-    parser.add_argument("--toolchain", help="without a preset: the tree's toolchain file, if any")
-    parser.add_argument("--setting", action="append", default=[], help="without a preset: NAME=VALUE it was given")
+    parser.add_argument("--generator", help="without a preset: the tree's generator (its cache holds the rest)")
     parser.add_argument("--emulator", default="")
     parser.add_argument("--objdump", help="the build's objdump, which reads its Windows executables")
     parser.add_argument("--readelf", help="the build's readelf, which reads its Linux executables")
