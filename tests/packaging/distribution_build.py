@@ -357,7 +357,8 @@ def installed(checks, root, build, readelf):
         with open(changelog, encoding="utf-8") as text:
             said = text.read()
     release = re.search(r"^\d+\.\d+\.\d+, \d+ [A-Z][a-z]{2} \d{4}\n  \* \S", said, re.MULTILINE)
-    checks.expect("the installed changelog: each release's version, date and items", None if release else said[:300])
+    problem = None if release else said[:300] or "none installed"
+    checks.expect("the installed changelog: each release's version, date and items", problem)
 
 
 def ctrl_c_ignored(checks, source, build):
