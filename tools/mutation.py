@@ -111,9 +111,16 @@ def all_mutants():
     return found
 
 
+def not_copied(folder, names):
+    """The build trees and the history at the top of the tree, and Python's byte code; cmake/build/ is
+    sources."""
+    left_out = {"__pycache__"} | ({"build", ".git"} if os.path.samefile(folder, ROOT) else set())
+    return [name for name in names if name in left_out]
+
+
 def prepare(worker_root, index, legs):
     tree = os.path.join(worker_root, f"tree{index}")
-    shutil.copytree(ROOT, tree, ignore=shutil.ignore_patterns("build", ".git"))
+    shutil.copytree(ROOT, tree, ignore=not_copied)
     for leg in legs:
         subprocess.run(["cmake", "--preset", leg], cwd=tree, check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", "--preset", leg], cwd=tree, check=True, stdout=subprocess.DEVNULL)

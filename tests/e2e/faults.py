@@ -69,6 +69,27 @@ def short_writes(trace):
     )
 
 
+def loaded(pid, program):
+    """The process runs the program (its exec done)."""
+    try:
+        return os.path.samefile(f"/proc/{pid}/exe", program)
+    except OSError:
+        return False
+
+
+def read_to_the_end(master):
+    """What a terminal's master reads until the last slave is closed."""
+    output = b""
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # EIO: the program has ended and closed the terminal
+            return output
+        if not chunk:
+            return output
+        output += chunk
+
+
 def report_of(module, message, kind=b"EInOutError"):
     return b"Exception " + kind + b" in module " + module.encode() + b" at XXXXXXXX.\n" + message + b"\r\n"
 
@@ -489,6 +510,56 @@ class Runner(Results):
             folder = os.path.join(root, *(letter * 100 for letter in "efg"))
             self.module_named_from(f"a folder path of {len(folder)} characters", folder, self.module)
 
+    def held_at_its_first_question(self, program, while_held):
+        """The program started with standard input a directory and a terminal that takes no output, so that it
+        waits in the write of its first question; while_held(pid) runs then, and the terminal is let go: the
+        report the failing read then writes (output, stderr, exit code), and what while_held gave."""
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        termios.tcflow(slave, termios.TCOOFF)
+        source = os.open(tempfile.gettempdir(), os.O_RDONLY)
+        child = subprocess.Popen([program], stdin=source, stdout=slave, stderr=subprocess.PIPE)
+        os.close(source)
+        try:
+            deadline = time.monotonic() + TIMEOUT
+            while not loaded(child.pid, program):
+                if time.monotonic() > deadline or child.poll() is not None:
+                    raise NotMet("the program never started")
+                time.sleep(0.001)
+            held = while_held(child.pid)
+            termios.tcflow(slave, termios.TCOON)
+            os.close(slave)
+            output = read_to_the_end(master)
+            child.wait(timeout=TIMEOUT)
+        finally:
+            child.kill()
+            os.close(master)
+        return output, child.stderr.read(), child.returncode, held
+
+    def program_file_replaced(self):
+        """The program's file replaced while it runs, as a package upgrade does, which the kernel marks on its
+        link: the report names the program as it was loaded. A file truly named with that mark keeps it; and
+        where nothing is replaced, the link has no mark (the proof that a replacement was seen)."""
+
+        def marked(pid, replace):
+            if replace:
+                os.replace(shutil.copy2(program, program + ".new"), program)
+            return os.readlink(f"/proc/{pid}/exe").endswith(" (deleted)")
+
+        with tempfile.TemporaryDirectory() as folder:
+            for name, file_name, replace, want_marked in [
+                ("the program's file replaced as it runs", self.module, True, True),
+                ("a program file named as if removed", self.module + " (deleted)", False, True),
+                ("the program's file left as it is", self.module, False, False),
+            ]:
+                program = shutil.copy2(self.command[-1], os.path.join(folder, file_name))
+                output, stderr, code, held = self.held_at_its_first_question(program, lambda pid: marked(pid, replace))
+                if held != want_marked:
+                    self.expect(name, f"the running program's link is {'not ' if want_marked else ''}marked removed")
+                    continue
+                want = FIRST_QUESTION[self.kind] + report_of(file_name, b"I/O error 1.")
+                self.expect_run(name, 1, stderr, code, output, want)
+
     def line_limit(self):
         """Answers of 2^29 bytes and of 2^30 - 1, the longest line with its zero in a gigabyte, are taken; one of
         exactly 2^30 is refused as exhausted memory. Side by side, since each takes seconds."""
@@ -548,6 +619,14 @@ FAULTS = [
         },
     ),
     ("without_proc", {"wine": "Wine needs /proc", "sanitized": "AddressSanitizer needs /proc"}),
+    (
+        "program_file_replaced",
+        {
+            "wine": "Wine's module paths are its own",
+            "qemu": "qemu-user answers the program's /proc/self/exe itself",
+            "node": "node runs a module it has read, not a program file",
+        },
+    ),
     ("slash_like_name", {"linux": "a Windows module path"}),
     ("long_folder_path", {"linux": "a Windows module path"}),
 ]

@@ -90,12 +90,27 @@ TransferResult WriteBytes(SystemHandle handle, const std::uint8_t* bytes, std::u
   return {done, 0};
 }
 
+// The mark the kernel puts after the link of a program whose file was removed
+// or replaced while it runs (as a package upgrade does): no part of the name
+// the program was loaded by, which Windows names.
+constexpr char kRemovedMark[] = " (deleted)";
+constexpr ssize_t kRemovedMarkLength = sizeof kRemovedMark - 1;
+
+// A file that is truly named so keeps its name: only a file with no link left is removed.
+ssize_t WithoutRemovedMark(const char* link, ssize_t length) {
+  struct stat file {};
+  if (length <= kRemovedMarkLength) return length;
+  if (std::memcmp(link + length - kRemovedMarkLength, kRemovedMark, kRemovedMarkLength) != 0) return length;
+  if (stat("/proc/self/exe", &file) != 0 || file.st_nlink != 0) return length;
+  return length - kRemovedMarkLength;
+}
+
 // The file /proc/self/exe links to; without /proc, the path the program was
 // started by, which the kernel hands every program (AT_EXECFN).
 std::size_t ProgramFileName(char* name, std::size_t capacity) {
   char link[PATH_MAX];
   const char* path = link;
-  ssize_t length = readlink("/proc/self/exe", link, sizeof link);
+  ssize_t length = WithoutRemovedMark(link, readlink("/proc/self/exe", link, sizeof link));
   if (length <= 0) {
     path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
     if (path == nullptr) return 0;
