@@ -12,6 +12,7 @@ import argparse
 import array
 import concurrent.futures
 import fcntl
+import json
 import os
 import pty
 import re
@@ -24,12 +25,16 @@ import sys
 import tempfile
 import termios
 import time
+import traceback
 import tty
 
-from tests.e2e.tracing import NotMet, Trace, blocked_reading, refused_reading
+from tests.e2e.tracing import NotMet, Trace, blocked_reading, reading, refused_reading
 from tests.harness import Results, add_program_arguments, command_for, masked
 
+# The one timeout of every run's steps: a guard against a hang, never a time the test asks for.
 TIMEOUT = 120
+# A run's own deadline, past which it is ended and fails while the other runs go on.
+RUN_DEADLINE = 4 * TIMEOUT
 # The answer-line limit reads a gigabyte 128 bytes at a time: under node on two
 # busy cores one run took over two minutes. A guard against a hang, not a time
 # the test asks for.
@@ -43,8 +48,6 @@ NONBLOCKING_PARTS = {
     "vantrel": (b"fe80::1%4\r\n", b"64\r\n\r\n"),
     "morlet": (b"192.168.1.77\r\n24\r\ny\r\n" * 50, b"10.0.0.1\r\n20\r\nyes\r\n" * 700 + b"1.2.3.4\r\n8\r\nno\r\n"),
 }
-# A program that waits for a non-blocking stream is refused a handful of times; one that spins, thousands.
-MOST_REFUSALS = 50
 FIRST_QUESTION = {"vantrel": b"Enter IPv6 Address:", "morlet": b"Enter IP Address:"}
 # What a session's output keeps when its first 128-byte block is lost: the rest of the text that filled it.
 AFTER_A_LOST_BLOCK = {"vantrel": b"", "morlet": b".0.0.0"}
@@ -60,6 +63,40 @@ REFUSED_WRITE = rb"write\(1<[^\n]* = -1 EAGAIN"
 # without one) just refused.
 WAITING_FOR_ROOM = rb"(p?poll\(\[\{fd=1<[^>]*>, events=POLLOUT\}\], 1, [^\n]*|write\(1<[^\n]* = -1 EAGAIN[^\n]*\n)\Z"
 WRITE = rb'write\(1<[^>]*>, "(?:[^"\\]|\\.)*"(?:\.\.\.)?, (\d+)\) = (\d+)\n'
+
+
+# How a program waits for a stream once it is refused: natively in a poll of that stream; under node,
+# whose event loop the WebAssembly build's waits go through, in a wait of the loop's own with a timeout (its
+# timer), or in the pause of its main thread.
+WAITS = {"native": "poll,ppoll", "node": "poll,ppoll,epoll_wait,epoll_pwait,futex"}
+NODE_WAIT = rb"(?:epoll_p?wait\(\d+<[^>]*>, \[[^\]]*\], \d+, (?:[1-9]\d*|-1),|futex\([^,]*, FUTEX_WAIT)"
+WAIT_FOR_INPUT = {
+    "native": lambda pipe: rb"p?poll\(\[\{fd=\d+<pipe:\["
+    + str(os.fstat(pipe).st_ino).encode()
+    + rb"\]>, events=POLLIN",
+    "node": lambda pipe: NODE_WAIT,
+}
+WAIT_FOR_ROOM = {"native": rb"p?poll\(\[\{fd=1<[^>]*>, events=POLLOUT", "node": NODE_WAIT}
+WRITE_ATTEMPT = rb"write\(1<"
+# Under node the first refusal is tried again at once: the seam's first pause, 1 ms, is over by the time
+# node's loop looks at its timer. Every later one waits, for longer each time.
+AT_ONCE = {"native": 0, "node": 1}
+
+
+def unwaited(trace, refusal, attempt, wait, at_once=0):
+    """How many of the trace's refused calls are tried again, in their process, with no wait between, past the
+    first at_once of them: each one a turn of a program that spins."""
+    spins = 0
+    for text in trace.texts().values():
+        lines = text.split(b"\n")
+        unwaited_here = 0
+        for at, line in enumerate(lines):
+            if not re.match(refusal, line):
+                continue
+            again = next((n for n in range(at + 1, len(lines)) if re.match(attempt, lines[n])), len(lines))
+            unwaited_here += not any(re.match(wait, between) for between in lines[at + 1 : again])
+        spins += max(0, unwaited_here - at_once)
+    return spins
 
 
 def short_writes(trace):
@@ -95,9 +132,11 @@ def report_of(module, message, kind=b"EInOutError"):
 
 
 class Runner(Results):
-    def __init__(self, command, kind, module):
+    def __init__(self, command, kind, module, host="native", without_fault=False):
         super().__init__()
-        self.command, self.kind, self.module = command, kind, module
+        self.command, self.kind, self.module, self.host = command, kind, module, host
+        # The runs that meet a fault through what they set up arrange it away: the proof that they see it.
+        self.without_fault = without_fault
 
     def expect_run(self, name, code, stderr, got_code, output=None, want_output=None, want_ending=None):
         problems = []
@@ -211,9 +250,9 @@ class Runner(Results):
         want = subprocess.run(self.command, input=first + rest, capture_output=True, timeout=TIMEOUT).stdout
         in_read, in_write = os.pipe()
         out_read, out_write = os.pipe()
-        os.set_blocking(in_read, False)
-        os.set_blocking(out_write, False)
-        with Trace("read,write") as trace:
+        os.set_blocking(in_read, self.without_fault)
+        os.set_blocking(out_write, self.without_fault)
+        with Trace("read,write," + WAITS[self.host]) as trace:
             child = subprocess.Popen(
                 trace.prefix + self.command,
                 stdin=in_read,
@@ -222,6 +261,7 @@ class Runner(Results):
                 env=Trace.environment,
             )
             refused_input = refused_reading(in_read)
+            input_wait, input_read = WAIT_FOR_INPUT[self.host](in_read), reading(in_read)
             os.close(in_read)
             os.close(out_write)
             os.write(in_write, first)
@@ -234,26 +274,38 @@ class Runner(Results):
                 output = out.read()
             stderr = child.stderr.read()
             child.wait(timeout=TIMEOUT)
-            refusals = trace.count(refused_input) + trace.count(REFUSED_WRITE)
+            at_once = AT_ONCE[self.host]
+            spins = unwaited(trace, refused_input, input_read, input_wait, at_once)
+            spins += unwaited(trace, REFUSED_WRITE, WRITE_ATTEMPT, WAIT_FOR_ROOM[self.host], at_once)
         name = "standard input and output non-blocking"
-        if refusals > MOST_REFUSALS:
-            self.expect(name, f"{refusals} reads or writes refused: the program spins instead of waiting")
+        if spins:
+            self.expect(name, [f"{spins} refused reads or writes tried again with no wait between: the program spins"])
             return
         self.expect_run(name, 0, stderr, child.returncode, output, want)
 
     def interrupt(self):
         """Ctrl+C while the program waits for its first answer."""
-        with Trace("read") as trace:
-            child = subprocess.Popen(
-                trace.prefix + self.command,
-                stdin=subprocess.PIPE,
-                stdout=subprocess.PIPE,
-                stderr=subprocess.PIPE,
-                env=Trace.environment,
-            )
-            waiting = trace.wait_for(blocked_reading(child.stdin.fileno()), child, "the wait for the first answer")
-            os.kill(waiting, signal.SIGINT)
-            out, err = child.communicate(timeout=TIMEOUT)
+        given, answers = os.pipe()
+        first_answer = blocked_reading(given)
+        if self.without_fault:  # its answers there before it starts: it never waits
+            os.write(answers, SESSIONS[self.kind])
+            os.close(answers)
+        try:
+            with Trace("read") as trace:
+                child = subprocess.Popen(
+                    trace.prefix + self.command,
+                    stdin=given,
+                    stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE,
+                    env=Trace.environment,
+                )
+                os.close(given)
+                waiting = trace.wait_for(first_answer, child, "the wait for the first answer")
+                os.kill(waiting, signal.SIGINT)
+                out, err = child.communicate(timeout=TIMEOUT)
+        finally:
+            if not self.without_fault:
+                os.close(answers)
         self.expect_run("Ctrl+C ends at once without a report", -signal.SIGINT, err, child.returncode, out, b"")
 
     def normal_output(self, data):
@@ -273,7 +325,7 @@ class Runner(Results):
                     trace.prefix + self.command,
                     input=SESSIONS[self.kind],
                     capture_output=True,
-                    timeout=20,
+                    timeout=TIMEOUT,
                     env=Trace.environment,
                 )
                 met = trace.count(rb"write\(1<[^\n]* = 0 \(INJECTED\)")
@@ -299,7 +351,7 @@ class Runner(Results):
         """Fills the output before the program starts, so that its first write meets no room, until full() says
         that nothing will make room but a read; how many bytes it took."""
         taken = self.fill(output)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + Trace.deadline
         while not full():
             if time.monotonic() > deadline:
                 raise NotMet("the output never became full")
@@ -323,11 +375,20 @@ class Runner(Results):
             output += chunk
         return output
 
+    @staticmethod
+    def read_eagerly(child, read):
+        """All the program writes, read as soon as it is there."""
+        output = b""
+        while chunk := read(65536):
+            output += chunk
+        child.wait(timeout=TIMEOUT)
+        return output
+
     def writes_to_a_slow_reader(self, name, output, read, close, met, full=lambda: True):
         """The session's output to a full, non-blocking output read slowly: the same bytes as ever, after the
         filler, and the fault met as met(trace) tells (a problem, or None)."""
         data = NONBLOCKING_PARTS[self.kind][0] + NONBLOCKING_PARTS[self.kind][1]
-        taken = self.filled_before_the_program(output, full)
+        taken = 0 if self.without_fault else self.filled_before_the_program(output, full)
         with Trace("write,poll,ppoll") as trace:
             child = subprocess.Popen(
                 trace.prefix + self.command,
@@ -339,7 +400,7 @@ class Runner(Results):
             close()
             child.stdin.write(data)
             child.stdin.close()
-            got = self.read_slowly(trace, child, read)
+            got = self.read_eagerly(child, read) if self.without_fault else self.read_slowly(trace, child, read)
             problem = met(trace)
         if problem:
             self.expect(name, problem)
@@ -355,7 +416,7 @@ class Runner(Results):
         short writes are the socket's run.)"""
         master, slave = pty.openpty()
         tty.setraw(slave)
-        os.set_blocking(slave, False)
+        os.set_blocking(slave, self.without_fault)
 
         def read(most):
             try:
@@ -391,7 +452,7 @@ class Runner(Results):
                 self.skip("short writes to a socket", f"no loopback network here ({error.strerror})")
                 return
             reader, _ = server.accept()
-            client.setblocking(False)
+            client.setblocking(self.without_fault)
 
             def met(trace):
                 return None if short_writes(trace) else "no write came back short"
@@ -462,7 +523,9 @@ class Runner(Results):
             resource.setrlimit(resource.RLIMIT_NOFILE, (0, 0))
 
         # Its wait fails at once, and it ends without any input.
-        output, stderr, code = self.waiting_for_input([], lambda child: child.wait(), preexec_fn=no_descriptors)
+        output, stderr, code = self.waiting_for_input(
+            [], lambda child: child.wait(timeout=TIMEOUT), preexec_fn=no_descriptors
+        )
         self.expect_run(
             name, 1, stderr, code, output, FIRST_QUESTION[self.kind] + report_of(self.module, b"I/O error 87.")
         )
@@ -643,6 +706,58 @@ TRACED = {
 LINE_LIMIT_FAULTS = [("line_limit", {"windows-x86": "a 32-bit Windows process has no room for a gigabyte"})]
 
 
+def run_alone(args, name, deadline):
+    """One run in a process of its own, so that whatever it does (a hang, an exception, a program left behind) is
+    its own failure: (passed, failures, skipped) as it reported them."""
+    command = [sys.executable, "-m", "tests.e2e.faults", args.kind, "--program", args.program]
+    command += [f"--emulator={args.emulator}", "--build-kind", args.build_kind, "--word-bits", str(args.word_bits)]
+    command += ["--wait", str(args.wait), "--runs", name] + (["--without-fault"] if args.without_fault else [])
+    command += [
+        flag
+        for flag, given in (("--wine", args.wine), ("--node", args.node), ("--line-limit", args.line_limit))
+        if given
+    ]
+    with tempfile.TemporaryDirectory() as folder:
+        results = os.path.join(folder, "results.json")
+        child = subprocess.Popen(
+            command + ["--results", results], stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True
+        )
+        try:
+            out, err = child.communicate(timeout=deadline)
+        except subprocess.TimeoutExpired:
+            out, err = end_session(child)
+            return 0, [(name, [f"no end within {deadline} s", out.decode(errors="replace")[-1000:]])], []
+        finally:
+            end_session(child)
+        if not os.path.exists(results):
+            said = (out + err).decode(errors="replace")[-2000:]
+            return 0, [(name, [f"the run ended with exit code {child.returncode} and no results", said])], []
+        with open(results) as given:
+            passed, failures, skipped = json.load(given)
+    return passed, failures, skipped
+
+
+def end_session(child):
+    """Kills the run and every process it started; what it had said."""
+    try:
+        os.killpg(child.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    return child.communicate()
+
+
+def run_here(runner, name, results):
+    """The one run asked for, in this process; its results written for the script that started it."""
+    try:
+        getattr(runner, name)()
+    except NotMet as error:
+        runner.expect(name.replace("_", " "), str(error))
+    except Exception:  # any other error of the run is its failure, named
+        runner.expect(name.replace("_", " "), traceback.format_exc(limit=-4))
+    with open(results, "w") as out:
+        json.dump([runner.passed, runner.failures, runner.skipped], out)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kind", choices=["vantrel", "morlet"])
@@ -653,15 +768,24 @@ def main():
     parser.add_argument("--word-bits", type=int, default=64, help="the build's pointer size")
     parser.add_argument("--line-limit", action="store_true", help="the runs at the answer-line limit instead")
     parser.add_argument("--runs", nargs="+", help="only these runs (the names in FAULTS)")
+    parser.add_argument("--wait", type=float, default=Trace.deadline, help="seconds a run waits for its fault")
+    parser.add_argument("--results", help="run the one run named here and write its results to this file")
+    parser.add_argument("--without-fault", action="store_true", help="each run set up so that its fault cannot happen")
     args = parser.parse_args()
+    Trace.deadline = args.wait
     command = command_for(args.program, args.emulator)
-    runner = Runner(command, args.kind, os.path.basename(args.program))
+    host = "node" if args.node else "native"
+    runner = Runner(command, args.kind, os.path.basename(args.program), host, args.without_fault)
+    if args.results:
+        run_here(runner, args.runs[0], args.results)
+        return 0
     runs_under = "wine" if args.wine else "node" if args.node else "qemu" if args.emulator else "native"
     traits = {runs_under, "linux" if not args.wine else "windows", args.kind}
     traits |= {"dynamic"} if args.build_kind != "static" else set()
     traits |= {args.build_kind}
     if args.wine and args.word_bits == 32:
         traits.add("windows-x86")
+    deadline = LINE_LIMIT_TIMEOUT + TIMEOUT if args.line_limit else RUN_DEADLINE
     for name, cannot in LINE_LIMIT_FAULTS if args.line_limit else FAULTS:
         if args.runs and name not in args.runs:
             continue
@@ -669,10 +793,10 @@ def main():
         if reasons:
             runner.skip(name, reasons[0])
         elif name not in TRACED or runner.has_tools(name, [("strace", "apt-get install strace")]):
-            try:
-                getattr(runner, name)()
-            except NotMet as error:
-                runner.expect(name.replace("_", " "), str(error))
+            passed, failures, skipped = run_alone(args, name, deadline)
+            runner.passed += passed
+            runner.failures += [(what, problems) for what, problems in failures]
+            runner.skipped += [(what, why) for what, why in skipped]
     return runner.finish()
 
 

@@ -20,6 +20,8 @@ class Trace:
 
     # LeakSanitizer cannot run under a tracer: the traced program's environment, with its leak check off.
     environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    # How long a run waits for what it means to meet; a script that shows runs failing to meet it sets less.
+    deadline = 120.0
 
     def __init__(self, calls, injection=None):
         self.folder = tempfile.TemporaryDirectory()
@@ -51,9 +53,10 @@ class Trace:
         """The id of a process or thread whose calls (their last tail bytes) match the pattern, or None."""
         return next((pid for pid, text in self.texts(tail).items() if re.search(pattern, text)), None)
 
-    def wait_for(self, pattern, child, what, timeout=30.0, tail=None):
+    def wait_for(self, pattern, child, what, tail=None):
         """Until some trace (its last tail bytes) matches the pattern, the program having got that far: its
         process's id. A program that ends first, or a deadline that passes, is NotMet; the program is killed."""
+        timeout = Trace.deadline
         deadline = time.monotonic() + timeout
         while True:
             pid = self.find(pattern, tail)

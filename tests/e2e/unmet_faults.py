@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""The fault runs fail when their fault never happens: with an strace on PATH
-that drops every injection it is asked for, the interrupted wait and the
-write that takes no byte must fail, for each program, and say that they were
-never met.
+"""The fault runs fail when their fault never happens, for each program, and
+say that they never met it: with an strace on PATH that drops every
+injection it is asked for, the interrupted wait and the write that takes no
+byte; set up so that their fault cannot happen (--without-fault: the streams
+blocking, the output empty, the answers there before the program starts),
+the blocked read Ctrl+C waits for, the refused read and write, the full
+terminal and the socket's short writes. Each waits for its fault a few
+seconds only, as nothing is to come.
 """
 import argparse
 import concurrent.futures
@@ -15,11 +19,21 @@ import tempfile
 
 from tests.harness import Results
 
-# Each run, and what its failure must say.
-RUNS = {
+# How long a run waits for a fault that is not to come.
+SHORT_WAIT = "5"
+# Each run, and what its failure must say: when strace drops its injections; when set up without its fault.
+WITHOUT_INJECTIONS = {
     "interrupted_wait": "FAIL interrupted wait\n  never seen: a wait for input interrupted",
     "zero_byte_write": "FAIL a write that takes no byte\n  no write to standard output was made to take no byte",
 }
+WITHOUT_FAULTS = {
+    "interrupt": "FAIL interrupt\n  never seen: the wait for the first answer",
+    "nonblocking": "FAIL nonblocking\n  never seen: a read refused for want of input",
+    "full_terminal": "FAIL a full terminal read slowly\n  no write was refused",
+    "short_writes_to_a_socket": "FAIL short writes to a socket\n  no write came back short",
+}
+# The runs a program does not have: vantrel's output is too short for a short write.
+NOT_RUN = {"vantrel": {"short_writes_to_a_socket"}, "morlet": set()}
 # An strace that passes everything on to the real one but its injections.
 DROPPING_STRACE = """#!{python}
 import os, sys
@@ -33,10 +47,16 @@ os.execv({real!r}, [{real!r}] + arguments)
 """
 
 
-def faults_without_injections(folder, kind, program):
-    command = [sys.executable, "-m", "tests.e2e.faults", kind, "--program", program, "--runs", *RUNS]
-    path = folder + os.pathsep + os.environ["PATH"]
-    return subprocess.run(command, capture_output=True, text=True, timeout=300, env=dict(os.environ, PATH=path))
+def faults(kind, program, runs, *options, environment=None):
+    command = [sys.executable, "-m", "tests.e2e.faults", kind, "--program", program, "--wait", SHORT_WAIT]
+    command += [*options, "--runs", *runs]
+    return subprocess.run(command, capture_output=True, text=True, timeout=300, env=environment)
+
+
+def problems_of(run, wants):
+    problems = [f"exit code {run.returncode}, want 1"] if run.returncode != 1 else []
+    problems += [f"no {want.splitlines()[0]!r} saying why" for want in wants if want not in run.stdout]
+    return problems + ([run.stdout] if problems else [])
 
 
 def main():
@@ -51,17 +71,21 @@ def main():
         with open(fake, "w") as script:
             script.write(DROPPING_STRACE.format(python=sys.executable, real=shutil.which("strace")))
         os.chmod(fake, stat.S_IRWXU)
-        programs = [program.split("=", 1) for program in args.programs]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=len(programs)) as pool:
-            done = pool.map(lambda kind_program: faults_without_injections(folder, *kind_program), programs)
-            for (kind, _), run in zip(programs, done):
-                problems = [f"exit code {run.returncode}, want 1"] if run.returncode != 1 else []
-                problems += [
-                    f"no {want.splitlines()[0]!r} saying why" for want in RUNS.values() if want not in run.stdout
-                ]
-                checks.expect(
-                    f"{kind}: every run without its injection fails", problems + ([run.stdout] if problems else [])
+        dropping = dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"])
+        jobs = {}
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            for kind, program in (program.split("=", 1) for program in args.programs):
+                wanted = {run: want for run, want in WITHOUT_FAULTS.items() if run not in NOT_RUN[kind]}
+                jobs[f"{kind}: every run without its injection fails"] = (
+                    pool.submit(faults, kind, program, WITHOUT_INJECTIONS, environment=dropping),
+                    WITHOUT_INJECTIONS.values(),
                 )
+                jobs[f"{kind}: every run without its fault fails"] = (
+                    pool.submit(faults, kind, program, wanted, "--without-fault"),
+                    wanted.values(),
+                )
+            for name, (job, wants) in jobs.items():
+                checks.expect(name, problems_of(job.result(), wants))
     return checks.finish()
 
 
