@@ -50,6 +50,7 @@ find_package(Python3 COMPONENTS Interpreter)
 if(NOT Python3_FOUND)
   message(FATAL_ERROR "python3 not found, which emscripten needs too: apt-get install python3")
 endif()
+# The build's own scripts run with -B: a build writes nothing into the sources.
 set(web_python ${Python3_EXECUTABLE})
 # A program's shell file, made with its title, and target_shell, which makes it.
 function(add_page_shell target title shell)
@@ -81,7 +82,7 @@ function(add_program_page target objects description)
   set_property(TARGET ${page} APPEND PROPERTY LINK_DEPENDS ${shell})
   add_dependencies(${page} ${target}_shell)
   # The page's own inline scripts and style allowed by their hashes, which only the written page has.
-  add_custom_command(TARGET ${page} POST_BUILD COMMAND ${web_python} ${PROJECT_SOURCE_DIR}/cmake/build/page_policy.py
+  add_custom_command(TARGET ${page} POST_BUILD COMMAND ${web_python} -B ${PROJECT_SOURCE_DIR}/cmake/build/page_policy.py
                                                        $<TARGET_FILE:${page}> VERBATIM)
   install(TARGETS ${page} RUNTIME DESTINATION . COMPONENT programs)
 endfunction()
@@ -102,7 +103,7 @@ function(add_web_site)
   list(TRANSFORM site_sources PREPEND ${web_source_dir}/site/)
   add_custom_command(OUTPUT ${site}/index.html
                      COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
-                     COMMAND ${web_python} ${PROJECT_SOURCE_DIR}/cmake/build/web_site.py ${web_source_dir} ${site}
+                     COMMAND ${web_python} -B ${PROJECT_SOURCE_DIR}/cmake/build/web_site.py ${web_source_dir} ${site}
                              ${pages}
                      DEPENDS ${page_targets} ${pages} ${site_sources} ${web_source_dir}/page.css
                              ${PROJECT_SOURCE_DIR}/cmake/build/web_site.py ${PROJECT_SOURCE_DIR}/cmake/build/page_policy.py

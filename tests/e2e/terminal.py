@@ -25,13 +25,14 @@ import time
 from tests.e2e import morlet_cases, vantrel_cases
 from tests.harness import Results, add_program_arguments, command_for
 
-WAIT_SECONDS = 20
+# The one timeout of every wait: a guard against a hang, never a time the test asks for.
+WAIT_SECONDS = 120
 
 
 class LinuxTerminal:
     end_keys = b"\x04"  # Ctrl+D
     end_echo = ""  # shows nothing
-    interrupt_code = -signal.SIGINT  # the program dies of the signal
+    interrupt_code = (-signal.SIGINT,)  # the program dies of the signal
     suspend_key = True
 
     @staticmethod
@@ -48,7 +49,10 @@ class WineConsole:
     # is off, so that Ctrl+Z reaches the console as a key.
     end_keys = b"\x1a\r"
     end_echo = "^Z\n"  # the console shows the key, then the Enter
-    interrupt_code = None  # Wine ends the process its own way
+    # Windows ends a program on Ctrl+C with STATUS_CONTROL_C_EXIT (0xC000013A,
+    # whose low byte, 58, a process's exit code keeps); the Wine of Debian 12
+    # ends it with 0 (measured). Either, and at once.
+    interrupt_code = (0, 0xC000013A & 0xFF)
     suspend_key = False
 
     @staticmethod
@@ -159,13 +163,17 @@ def dialogue(command, console, steps, expected_lines, expected_code=0):
 
 
 def interrupted(command, console, steps):
-    """Ctrl+C typed as the last step ends the program at once, with no report."""
+    """Ctrl+C typed as the last step ends the program at once: within the wait, with the console's code for
+    it, nothing shown after the question it was typed at (but the terminal's ^C) and no report."""
     terminal, problems = typed(command, console, steps)
     code, stderr = terminal.finish()
-    if console.interrupt_code is not None and code != console.interrupt_code:
-        problems.append(f"exit code {code}, want {console.interrupt_code}")
-    if b"Exception" in terminal.screen or stderr:
-        problems.append(f"a report or error output: {terminal.screen!r} {stderr!r}")
+    if code is None:
+        problems.append(f"the program had not ended {WAIT_SECONDS} s after Ctrl+C")
+    elif code not in console.interrupt_code:
+        problems.append(f"exit code {code}, want one of {console.interrupt_code}")
+    after = console.clean(terminal.screen).rsplit(steps[-1][0], 1)[-1]
+    if after.strip() not in (b"", b"^C") or stderr:
+        problems.append(f"shown after Ctrl+C, or error output: {after!r} {stderr!r}")
     return problems
 
 

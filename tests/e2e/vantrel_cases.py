@@ -115,8 +115,16 @@ def linux_line_end_cases():
         Case("mixed line ends", ends(b"\n", b"\r\n", b"\r"), same_report),
         Case("LF line ends from a file", ends(b"\n", b"\n", b"\n"), same_report, from_file=True),
         Case("a LF-only answer, then the end", b"2001:db8::1\n", QUESTIONS + DB8_1_0 + CLOSING),
-        # The 128-byte read ends at the CR; its LF starts the next read and still belongs to it.
-        Case("CR and LF in two reads", b"2001:db8::1" + b" " * 116 + b"\r\n64\r\n\r\n", same_report, from_file=True),
+        # The 128-byte read ends at the CR; its LF starts the next read. What follows is the prefix, whose
+        # blanks before it take any byte up to a blank, so a LF read as a line of its own would be skipped as
+        # well: this holds the split read's answer, not the LF (morlet's case, whose next answer is a line,
+        # sees an extra line).
+        Case(
+            "CR and LF in two reads, before the prefix",
+            b"2001:db8::1" + b" " * 116 + b"\r\n64\r\n\r\n",
+            same_report,
+            from_file=True,
+        ),
     ]
 
 

@@ -246,7 +246,12 @@ def reproducible(checks, configured, packages):
     with tempfile.TemporaryDirectory() as root:
         clone = os.path.join(root, "elsewhere", "subnet-calculators")
         same_sources_elsewhere(clone)
-        again = make_packages(build_elsewhere(configured, clone))
+        sources = set(files_under(clone))
+        build = build_elsewhere(configured, clone)
+        inside = os.path.relpath(build, clone) + os.sep
+        written = [name for name in files_under(clone) if name not in sources and not name.startswith(inside)]
+        checks.expect("a build writes nothing into the sources", written)
+        again = make_packages(build)
         names = sorted(os.listdir(packages))
         for name in [n for n in names if os.path.isfile(os.path.join(packages, n))]:
             other = os.path.join(again, name)
