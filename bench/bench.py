@@ -231,11 +231,10 @@ def engine_command(engine):
     """How the bench starts in the engine: WebKitGTK in a virtual display; None where its tools are missing."""
     if ROOT not in sys.path:
         sys.path.insert(0, ROOT)
-    from tests.harness import missing_tools
-    from tests.web.page_sessions import engine_setup
+    from tools.browser_engines import engine_setup
 
     tools, plan, runner = engine_setup(engine)
-    if missing_tools(tools):
+    if not all(os.path.exists(tool) if os.sep in tool else shutil.which(tool) for tool, _ in tools):
         return None
     environment = {"chromium": "CHROMIUM", "firefox": "FIREFOX", "webkitDriver": "WEBKIT_DRIVER"}
     settings = [f"{environment.get(key, 'MINIBROWSER')}={value}" for key, value in plan.items()]

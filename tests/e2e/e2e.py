@@ -14,16 +14,6 @@ import sys
 from tests.harness import PLACE, Results, add_program_arguments, command_for, masked, run
 
 
-class Case:
-    def __init__(self, name, stdin, stdout, exit_code=0, to_file=False, from_file=False):
-        self.name = name
-        self.stdin = stdin
-        self.stdout = stdout
-        self.exit_code = exit_code
-        self.to_file = to_file  # standard output a regular file instead of a pipe
-        self.from_file = from_file  # standard input a regular file: every read but the last gets 128 bytes
-
-
 def place_problem(program, output):
     """A failure report's place is an offset into the program's code, so it lies within the file."""
     place = PLACE.search(output)

@@ -1,5 +1,5 @@
 """End-to-end cases of morlet: sessions of several passes, bytes and exit code out."""
-from tests.e2e.e2e import Case
+from tests.e2e.case import Case
 
 ADDRESS = b"Enter IP Address:"
 MASK = b"Enter subnet mask or prefix:"

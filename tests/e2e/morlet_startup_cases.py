@@ -1,5 +1,5 @@
 """morlet whose sockets start-up fails: one line, exit code 1, no question."""
-from tests.e2e.e2e import Case
+from tests.e2e.case import Case
 
 LINE = b"Error initializing winsock\r\n"
 

@@ -1,5 +1,5 @@
 """End-to-end cases of vantrel: answers in, report bytes and exit code out."""
-from tests.e2e.e2e import Case
+from tests.e2e.case import Case
 
 QUESTIONS = b"Enter IPv6 Address:Enter Subnet Prefix:"
 CLOSING = b"Press enter to exit...\r\n"

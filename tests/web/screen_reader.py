@@ -16,7 +16,8 @@ import sys
 import tempfile
 
 from tests.harness import Results
-from tests.web.page_sessions import SESSIONS, WEB, engine_setup, found, sessions_of
+from tests.web.page_sessions import SESSIONS, WEB, sessions_of
+from tools.browser_engines import engine_setup, found
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screen_reader_listener.py")
 

@@ -13,7 +13,8 @@ import sys
 import zlib
 
 from tests.harness import Results
-from tests.web.page_sessions import WEB, SESSIONS, engine_setup, run_plan, sessions_of
+from tests.web.page_sessions import WEB, SESSIONS, run_plan, sessions_of
+from tools.browser_engines import engine_setup
 
 
 def png_problems(path, size):

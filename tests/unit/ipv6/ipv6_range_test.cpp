@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ipv6_range.h"
 #include "ipv6_test_support.h"
 #include "ipv6_text_forms.h"
@@ -52,10 +54,12 @@ TEST(ComputeIpv6Range, MaskWildcardStartAndEnd) {
 TEST(Ipv6PrefixMask, EveryLengthSetsExactlyItsLeadingBits) {
   for (std::int32_t length : {-2147483647 - 1, -1, 0, 1, 7, 8, 9, 63, 64, 127, 128, 129, 2147483647}) {
     const Ipv6Address mask = Ipv6PrefixMask(length);
+    std::string bits, want;
     for (int k = 0; k < 128; ++k) {
-      const bool set = (mask.bytes[k / 8] & (0x80 >> (k % 8))) != 0;
-      ASSERT_EQ(set, length > k) << "length " << length << ", bit " << k;
+      bits += (mask.bytes[k / 8] & (0x80 >> (k % 8))) != 0 ? '1' : '0';
+      want += length > k ? '1' : '0';
     }
+    EXPECT_EQ(bits, want) << "length " << length;
   }
 }
 

@@ -47,7 +47,7 @@ TEST(RtlIpv6StringToAddressExA, AcceptsEveryFormOfTheContract) {
     Ipv6Address address{};
     std::uint32_t scopeId = 7;
     std::uint16_t port = 7;
-    ASSERT_EQ(RtlIpv6StringToAddressExA(c.text, &address, &scopeId, &port), 0) << c.text;
+    EXPECT_EQ(RtlIpv6StringToAddressExA(c.text, &address, &scopeId, &port), 0) << c.text;
     EXPECT_EQ(LongText(address), c.address) << c.text;
     EXPECT_EQ(scopeId, c.scopeId) << c.text;
     const auto* portBytes = reinterpret_cast<const std::uint8_t*>(&port);

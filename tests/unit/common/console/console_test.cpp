@@ -234,7 +234,7 @@ TEST(Output, AFullBufferIsWrittenOutAtOnce) {
     script.outputKind = c.kind;
     RunWithConsole(script, [&] {
       if (c.waiting > 0) WriteText(std::string(c.waiting, 'w'));
-      ASSERT_TRUE(fake_console::Seen().writeSizes.empty()) << "case " << i;
+      EXPECT_TRUE(fake_console::Seen().writeSizes.empty()) << "case " << i;
       c.operation();
       EXPECT_EQ(fake_console::Seen().writeSizes, c.writes) << "case " << i;
     });
