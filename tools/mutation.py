@@ -21,7 +21,7 @@ mutant no leg fails survives.
     python3 tools/mutation.py --again earlier-run.log        # only what survived then
 
 It works in copies of the tree under a temporary folder and never touches
-this one. Not part of the test suite; the README says how long it takes.
+this one. Not part of the test suite; docs/testing.md says how long it takes.
 """
 import argparse
 import collections

@@ -13,10 +13,14 @@
 
 namespace {
 
+// Fixed by the definition: the blocks input is read and output written in,
+// the byte that ends the input, the longest number text.
 constexpr std::uint32_t kBufferSize = 128;
 constexpr std::uint8_t kEndOfInputByte = 26;  // Ctrl+Z
 constexpr std::size_t kNumberTextLimit = 32;
-// Past this a line is treated as exhausted memory, before the system runs out for real.
+// The longest answer line, its zero included, is less than this: a line that
+// reaches it ends the program as exhausted memory, as the defined program's
+// does, whatever memory is left (docs/design.md, "What is fixed").
 constexpr std::size_t kLineLengthLimit = std::size_t{1} << 30;
 constexpr std::size_t kInlineLineCapacity = 256;
 
