@@ -17,6 +17,8 @@ from tests.harness import Results, add_program_arguments, command_for
 BLOCK = 128
 ANSWERS = b"2001:db8::1\r\n64\r\n"
 CLOSING_ANSWER = b"\r\n"
+# A guard against a hang, never a time the test asks for.
+TIMEOUT = 120
 
 
 def arrived(fd):
@@ -32,12 +34,16 @@ def arrived(fd):
     return data
 
 
-def session_in_blocks(command):
-    """The output that has arrived at each wait for input, then the rest; and the exit code."""
+def session_in_blocks(command, without_fault=False):
+    """The output that has arrived at each wait for input, then the rest; and the exit code. Without the fault,
+    the answers are there before the program starts, so that it never waits for them."""
     with Trace("read") as trace:
         child = subprocess.Popen(
             trace.prefix + command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=Trace.environment
         )
+        if without_fault:
+            child.stdin.write(ANSWERS + CLOSING_ANSWER)
+            child.stdin.flush()
         out = child.stdout.fileno()
         # The answers come in one read: the next one waits for the closing line.
         trace.wait_for(blocked_reading(child.stdin.fileno()), child, "the wait for the first answer")
@@ -49,23 +55,26 @@ def session_in_blocks(command):
         child.stdin.write(CLOSING_ANSWER)
         child.stdin.close()
         rest = child.stdout.read()
-        return early, waiting, rest, child.wait(timeout=30)
+        return early, waiting, rest, child.wait(timeout=TIMEOUT)
 
 
 def main():
     parser = argparse.ArgumentParser()
     add_program_arguments(parser)
+    parser.add_argument("--wait", type=float, default=Trace.deadline, help="seconds it waits for each wait")
+    parser.add_argument("--without-fault", action="store_true", help="the answers given first: it must fail")
     args = parser.parse_args()
+    Trace.deadline = args.wait
     command = command_for(args.program, args.emulator)
     checks = Results()
     name = "output in whole blocks, the same bytes as through ordinary pipes"
     if not checks.has_tools(name, [("strace", "apt-get install strace")]):
         return checks.finish()
-    reference = subprocess.run(command, input=ANSWERS + CLOSING_ANSWER, capture_output=True, timeout=60).stdout
+    reference = subprocess.run(command, input=ANSWERS + CLOSING_ANSWER, capture_output=True, timeout=TIMEOUT).stdout
     before_closing = len(reference) - len(b"\r\n")  # the last line end is of the closing line
     full_blocks = before_closing // BLOCK * BLOCK
     try:
-        early, waiting, rest, code = session_in_blocks(command)
+        early, waiting, rest, code = session_in_blocks(command, args.without_fault)
     except NotMet as error:
         checks.expect(name, str(error))
         return checks.finish()

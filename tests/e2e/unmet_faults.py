@@ -5,8 +5,9 @@ injection it is asked for, the interrupted wait and the write that takes no
 byte; set up so that their fault cannot happen (--without-fault: the streams
 blocking, the output empty, the answers there before the program starts),
 the blocked read Ctrl+C waits for, the refused read and write, the full
-terminal and the socket's short writes. Each waits for its fault a few
-seconds only, as nothing is to come.
+terminal and the socket's short writes; and the pipe-block test's blocked
+reads, its answers given first. Each waits for its fault a few seconds only,
+as nothing is to come.
 """
 import argparse
 import concurrent.futures
@@ -32,6 +33,10 @@ WITHOUT_FAULTS = {
     "full_terminal": "FAIL a full terminal read slowly\n  no write was refused",
     "short_writes_to_a_socket": "FAIL short writes to a socket\n  no write came back short",
 }
+# The pipe-block test, vantrel's alone, whose waits are blocked reads.
+PIPE_BLOCKS = (
+    "FAIL output in whole blocks, the same bytes as through ordinary pipes\n  never seen: the wait for the first answer"
+)
 # The runs a program does not have: vantrel's output is too short for a short write.
 NOT_RUN = {"vantrel": {"short_writes_to_a_socket"}, "morlet": set()}
 # An strace that passes everything on to the real one but its injections.
@@ -51,6 +56,11 @@ def faults(kind, program, runs, *options, environment=None):
     command = [sys.executable, "-m", "tests.e2e.faults", kind, "--program", program, "--wait", SHORT_WAIT]
     command += [*options, "--runs", *runs]
     return subprocess.run(command, capture_output=True, text=True, timeout=300, env=environment)
+
+
+def pipe_blocks_without_waits(program):
+    command = [sys.executable, "-m", "tests.e2e.pipe_blocks", "--program", program, "--wait", SHORT_WAIT]
+    return subprocess.run(command + ["--without-fault"], capture_output=True, text=True, timeout=300)
 
 
 def problems_of(run, wants):
@@ -84,6 +94,11 @@ def main():
                     pool.submit(faults, kind, program, wanted, "--without-fault"),
                     wanted.values(),
                 )
+                if kind == "vantrel":
+                    jobs["the pipe blocks without a wait for input fail"] = (
+                        pool.submit(pipe_blocks_without_waits, program),
+                        [PIPE_BLOCKS],
+                    )
             for name, (job, wants) in jobs.items():
                 checks.expect(name, problems_of(job.result(), wants))
     return checks.finish()
