@@ -64,8 +64,13 @@ def pipe_blocks_without_waits(program):
 
 
 def problems_of(run, wants):
+    """What keeps the run from failing each of its runs, saying why; a run that could not be made here (the
+    socket's, with no loopback) says so instead."""
     problems = [f"exit code {run.returncode}, want 1"] if run.returncode != 1 else []
-    problems += [f"no {want.splitlines()[0]!r} saying why" for want in wants if want not in run.stdout]
+    for want in wants:
+        heading = want.splitlines()[0]
+        if want not in run.stdout and "SKIP " + heading[len("FAIL ") :] + ":" not in run.stdout:
+            problems.append(f"no {heading!r} saying why")
     return problems + ([run.stdout] if problems else [])
 
 
