@@ -27,6 +27,7 @@ const handedToPage = [
   "caches",
   "location",
   "URL",
+  "crypto",
 ];
 const globalsOf = (names) => Object.fromEntries(names.map((name) => [name, "readonly"]));
 // The seam's hosts are emscripten JavaScript libraries: they run inside the program's module script.
@@ -34,7 +35,7 @@ const library = ["mergeInto", "LibraryManager", "HEAPU8", "Module", "ERRNO_CODES
 const pageHost = [...library, "location", "TextEncoder"];
 // The site's registration runs in its pages, its service worker in a worker of its own.
 const siteRegistration = ["navigator"];
-const serviceWorker = ["self", "caches", "fetch"];
+const serviceWorker = ["self", "caches", "fetch", "Request", "crypto"];
 const nodeHost = [...library, "require", "process", "setTimeout", "TextEncoder", "SharedArrayBuffer", "Atomics"];
 
 export default [

@@ -4,8 +4,9 @@ static web server serves as it is, and that a browser installs and keeps
 for use with no network. It holds a start page linking both programs, each
 program's page (as the lone page, with the site's manifest, icons and
 service worker named in its head), the web app manifest, the icons (an SVG,
-and PNGs at the sizes phones ask for), and the service worker, given the
-list of the site's files and a cache name made from their contents.
+and PNGs at the sizes phones ask for), and the service worker, given
+the release's name (made from everything the site is made of) and each
+file's digest, which it checks what it keeps against.
 
 usage: web_site.py SOURCE_DIR SITE_DIR PAGE.html...
 """
@@ -100,22 +101,47 @@ def start_page(source_dir, register):
     return with_policy(page.replace("/* register.js */", register), START_POLICY)
 
 
-def service_worker(source_dir, files):
-    """The worker, given the site's files and a cache name that changes with any of them."""
+def release_name(inputs):
+    """The release's name, made from everything the site is made of (not from the files that hold the name)."""
+    digest = hashlib.sha256()
+    for name in sorted(inputs):
+        digest.update(name.encode() + b"\0" + inputs[name] + b"\0")
+    return digest.hexdigest()[:16]
+
+
+def service_worker(source_dir, release, files):
+    """The worker, given the release's name and each file's digest ("./" is the start page)."""
     with open(os.path.join(source_dir, "site", "service-worker.js"), encoding="utf-8") as source:
         worker = source.read()
-    digest = hashlib.sha256()
-    for name in sorted(files):
-        digest.update(name.encode() + b"\0" + files[name] + b"\0")
-    name = "site-" + digest.hexdigest()[:16]
-    worker = worker.replace("/* SITE_FILES */ []", json.dumps(sorted(files))).replace("/* CACHE_NAME */", name)
+    digests = {name: hashlib.sha256(content).hexdigest() for name, content in files.items()}
+    digests = {"./": digests["index.html"], **dict(sorted(digests.items()))}
+    worker = worker.replace("/* SITE_FILES */ {}", json.dumps(digests, indent=2)).replace("/* RELEASE */", release)
     return worker.encode()
+
+
+def sources_of(source_dir, pages):
+    """What the site is made of: its sources, the lone pages and the build's scripts, by name."""
+    inputs = {}
+    for name in ("site/index.html", "site/register.js", "site/service-worker.js", "site/manifest.webmanifest"):
+        with open(os.path.join(source_dir, name), "rb") as source:
+            inputs[name] = source.read()
+    with open(os.path.join(source_dir, "page.css"), "rb") as source:
+        inputs["page.css"] = source.read()
+    for path in pages:
+        with open(path, "rb") as source:
+            inputs[os.path.basename(path)] = source.read()
+    # This script and the one it takes the policy's hashes from: the icons, the heads, the policies.
+    for script in (__file__, os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_policy.py")):
+        with open(script, "rb") as source:
+            inputs[os.path.basename(script)] = source.read()
+    return inputs
 
 
 def main():
     source_dir, site_dir, pages = sys.argv[1], sys.argv[2], sys.argv[3:]
+    release = release_name(sources_of(source_dir, pages))
     with open(os.path.join(source_dir, "site", "register.js"), encoding="utf-8") as source:
-        register = source.read()
+        register = source.read().replace("/* RELEASE */", release)
     files = {"index.html": start_page(source_dir, register).encode(), "icon.svg": icon_svg().encode()}
     with open(os.path.join(source_dir, "site", "manifest.webmanifest"), "rb") as source:
         files["manifest.webmanifest"] = source.read()
@@ -124,7 +150,7 @@ def main():
     for path in pages:
         with open(path, encoding="utf-8", newline="") as source:
             files[os.path.basename(path)] = site_page(source.read(), register).encode()
-    files["service-worker.js"] = service_worker(source_dir, files)
+    files["service-worker.js"] = service_worker(source_dir, release, files)
     os.makedirs(site_dir, exist_ok=True)
     for name, content in files.items():
         with open(os.path.join(site_dir, name), "wb") as out:

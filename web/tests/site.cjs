@@ -13,33 +13,10 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { spawn } = require("child_process");
 const { chromium } = require("playwright-core");
 const { WAIT_MS, outputProblems, typeSession, pageTab } = require("./console_driving.cjs");
 const { recordPolicyViolations, CHROMIUM_ARGS } = require("./engines.cjs");
-
-// The server on a port of its own choosing, and the port it says it took.
-function startServer(python, site) {
-  const server = spawn(python, ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", site], {
-    stdio: ["ignore", "pipe", "ignore"],
-  });
-  const port = new Promise((resolve, reject) => {
-    let said = "";
-    server.stdout.on("data", (data) => {
-      said += data;
-      const found = / port (\d+) /.exec(said);
-      if (found) resolve(Number(found[1]));
-    });
-    server.on("exit", (code) => reject(new Error(`the server ended (${code}): ${said}`)));
-  });
-  return { server, port };
-}
-
-async function stopServer(server) {
-  const ended = new Promise((resolve) => server.on("exit", resolve));
-  server.kill();
-  await ended;
-}
+const { startServer, stopServer } = require("./static_server.cjs");
 
 // What the worker keeps, once it controls the page (it takes the page that registered it): the paths of its
 // cache's entries.
