@@ -144,6 +144,8 @@
       draw();
       log.setAttribute("aria-busy", "false");
       status.textContent = "exit code " + code;
+      freshKeys.clear();
+      again.dataset.takesKeysFrom = String(performance.now() + DELIBERATE_MS);
       again.hidden = false;
       again.focus();
     };
@@ -298,7 +300,36 @@
     if (!window.getSelection().toString()) input.focus();
   });
 
-  again.addEventListener("click", () => start(true));
+  // Start again takes a deliberate press: never the Enter that ended the
+  // program, its repeats, a key down since before the end, or a key pressed
+  // again within a moment of it (a double press), any of which would wipe the
+  // report. A pointer's click, or a screen reader's, is deliberate.
+  const DELIBERATE_MS = 1000;
+  // A click a key makes comes in the same task as that key's event.
+  const CLICK_OF_A_KEY_MS = 50;
+  const freshKeys = new Set();
+  let lastKey = { code: "", at: -Infinity };
+  document.addEventListener(
+    "keydown",
+    function (event) {
+      lastKey = { code: event.code, at: event.timeStamp };
+      const inTime = event.timeStamp >= Number(again.dataset.takesKeysFrom);
+      if (!event.repeat && run && run.ended && inTime) freshKeys.add(event.code);
+    },
+    true,
+  );
+  document.addEventListener(
+    "keyup",
+    function (event) {
+      lastKey = { code: event.code, at: event.timeStamp };
+    },
+    true,
+  );
+  again.addEventListener("click", function (event) {
+    const byKey = event.detail === 0 && event.timeStamp - lastKey.at < CLICK_OF_A_KEY_MS;
+    if (byKey && !freshKeys.has(lastKey.code)) return;
+    start(true);
+  });
 
   start();
 })();

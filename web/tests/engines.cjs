@@ -89,6 +89,8 @@ async function chromiumTab(plan) {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitFor: (fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }),
     press: (keys) => page.keyboard.press(keys),
+    keyDown: (key) => page.keyboard.down(key),
+    keyUp: (key) => page.keyboard.up(key),
     type: (text) => page.keyboard.type(text),
     consoleSeen: async () => seen.splice(0),
     close: () => browser.close(),
@@ -124,6 +126,8 @@ async function firefoxTab(plan) {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     waitFor: (fn, arg, timeout) => page.waitForFunction(fn, { timeout }, arg),
     press,
+    keyDown: (key) => page.keyboard.down(key),
+    keyUp: (key) => page.keyboard.up(key),
     type: (text) => page.keyboard.type(text),
     consoleSeen: async () => seen.splice(0),
     close: () => browser.close(),
@@ -181,6 +185,9 @@ async function webkitTab(plan) {
     evaluate: script,
     waitFor: (fn, arg, timeout) => driver.wait(async () => await script(fn, arg), timeout),
     press,
+    // A key pressed while it is down is a repeat, as WebDriver's actions have it.
+    keyDown: (key) => driver.actions().keyDown(keyOf(key)).perform(),
+    keyUp: (key) => driver.actions().keyUp(keyOf(key)).perform(),
     type: (text) => driver.actions().sendKeys(text).perform(),
     consoleSeen: () => script(() => (window.consoleProblems || []).splice(0)),
     close: async () => {

@@ -66,6 +66,7 @@ async function checkPage(tab, pagePath, sessions, report) {
   }
   const checks = [
     pastedAndStartedAgain,
+    endedByEnter,
     phoneEnters,
     endOfInputSigns,
     spokenOnlyWhatIsNew,
@@ -508,6 +509,41 @@ async function showsItsEnd(tab, url, name, session, report) {
   });
 }
 
+// Until Start again takes a key: a moment after the end, so that no press of the end's makes it.
+async function takesKeys(tab) {
+  await waitInPage(tab, "for Start again to take a key", () => {
+    const from = Number(document.getElementById("again").dataset.takesKeysFrom);
+    return performance.now() >= from;
+  });
+}
+
+// The Enter that ends the program, held so that it repeats, then pressed again at once, as a
+// person does who presses it twice: the report stays, the program does not start again.
+async function endedByEnter(tab, url, name, session, report) {
+  await reported(`${name}: a held Enter, then a double Enter, at the end`, report, async () => {
+    await tab.goto(url);
+    await settled(tab);
+    for (const line of session.lines.slice(0, -1)) {
+      const before = (await logText(tab)).length;
+      await typeLine(tab, line, false);
+      await takenAndSettled(tab, before);
+    }
+    const start = await logText(tab);
+    await tab.type(session.lines.at(-1));
+    await tab.keyDown("Enter");
+    await untilEnded(tab);
+    for (let repeat = 0; repeat < 3; repeat++) await tab.keyDown("Enter");
+    await tab.keyUp("Enter");
+    await tab.press("Enter");
+    // A press that Start again took has wiped the console by the time the key's events are through.
+    const finished = await logText(tab);
+    const problems = finished.startsWith(start) && finished.length > start.length ? [] : ["the report is gone"];
+    if (!(await ended(tab))) problems.push("the program started again");
+    if ((await fieldState(tab)).focused !== "again") problems.push("Start again has not the focus");
+    return problems;
+  });
+}
+
 // The first session pasted whole gives the console that typing it gave; Start
 // again, which has the focus once the program has ended, begins afresh.
 async function pastedAndStartedAgain(tab, url, name, session, report) {
@@ -527,6 +563,7 @@ async function pastedAndStartedAgain(tab, url, name, session, report) {
     const finished = await logText(tab);
     const firstPrompt = finished.slice(0, finished.indexOf(":") + 1);
     if ((await fieldState(tab)).focused !== "again") return ["Start again has not the focus at the end"];
+    await takesKeys(tab);
     await tab.press("Enter");
     // Until the new run waits for its first answer (the old one's status gone).
     await waitInPage(
