@@ -28,7 +28,8 @@ SITE_POLICY = "default-src 'none'; {own}; manifest-src 'self'; worker-src 'self'
 SITE_HEAD = """<link rel="manifest" href="manifest.webmanifest" />
     <link rel="icon" href="icon.svg" type="image/svg+xml" />
     <link rel="apple-touch-icon" href="apple-touch-icon.png" />
-    <meta name="theme-color" content="#1d4e89" />"""
+    <meta name="theme-color" media="(prefers-color-scheme: light)" content="#1d4e89" />
+    <meta name="theme-color" media="(prefers-color-scheme: dark)" content="#0f2a4a" />"""
 
 # The icon, on a 512-unit square: a network split in two, then in four, white on blue, inside the middle
 # circle that a phone's mask keeps.

@@ -440,18 +440,21 @@ async function namedAndDescribed(tab, url, name, session, report) {
     await tab.goto(url);
     await settled(tab);
     const program = name.replace(/\.html$/, "");
-    const { title, heading, described } = await tab.evaluate(() => {
+    const { title, heading, described, summary } = await tab.evaluate(() => {
       const input = document.getElementById("line");
       const by = document.getElementById(input.getAttribute("aria-describedby"));
       const headings = document.querySelectorAll("h1");
+      const meta = document.querySelector('meta[name="description"]');
       return {
         title: document.title,
         heading: headings.length === 1 ? headings[0].textContent : `${headings.length} headings`,
         described: by ? by.textContent : null,
+        summary: meta ? meta.content : "",
       };
     });
     const problems =
       title.startsWith(`${program}: `) && heading === title ? [] : [`title "${title}", heading "${heading}"`];
+    if (!summary.startsWith(title)) problems.push(`its description "${summary}"`);
     if (described !== (await logText(tab))) problems.push(`the field described as "${described}"`);
     return problems;
   });

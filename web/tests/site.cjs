@@ -30,6 +30,19 @@ async function keptPaths(page) {
   });
 }
 
+async function startPageProblems(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const meta = document.querySelector('meta[name="description"]');
+    if (!meta || !meta.content) problems.push("no description");
+    for (const link of document.querySelectorAll("a")) {
+      const { width, height } = link.getBoundingClientRect();
+      if (width < 24 || height < 24) problems.push(`${link.textContent}: ${width} by ${height} px`);
+    }
+    return problems;
+  });
+}
+
 async function checkSite(plan, context, page, report) {
   const { server, port } = startServer(plan.python, plan.site);
   const base = `http://127.0.0.1:${await port}/`;
@@ -42,6 +55,7 @@ async function checkSite(plan, context, page, report) {
     } catch (error) {
       report("the worker keeps the whole site", [`no worker took the page: ${error}`]);
     }
+    report("the start page: described, each link a target of 24 px or more", await startPageProblems(page));
     const cdp = await context.newCDPSession(page);
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
     report(
