@@ -74,6 +74,7 @@
       carry: { value: "" },
       drawn: performance.now(),
       ended: false,
+      answered: false,
     };
 
     // Only what is new goes to the spoken region: a screen reader says that,
@@ -81,7 +82,9 @@
     function draw() {
       if (state.text) {
         showInLog(state.text);
-        spoken.textContent = state.text;
+        // The first question is the field's description, which a screen reader says as the field takes
+        // the focus: spoken from the region as well, it would be heard twice.
+        if (state.answered) spoken.textContent = state.text;
         // The field is described by the question it answers: the console's last line.
         const lineStart = state.text.lastIndexOf("\n") + 1;
         question.textContent = (lineStart > 0 ? "" : question.textContent) + state.text.slice(lineStart);
@@ -132,6 +135,7 @@
     };
 
     state.enter = function (line) {
+      state.answered = true;
       state.lines.push(line);
       const waiting = state.waiting;
       state.waiting = null;

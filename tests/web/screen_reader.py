@@ -4,8 +4,9 @@ display, its accessibility tree on an AT-SPI bus in a session bus of its
 own, and a listener on that bus (tests/web/screen_reader_listener.py, in
 a Python with Debian's pyatspi) while web/tests/screen_reader.cjs loads
 each page and types its first answer. The first question must be heard
-from a live region; after the answer, something must be heard from a live
-region, and none of it may hold the first question again.
+once: as the description of the field that takes the focus, and from no
+live region; after the answer, something must be heard from a live region,
+and none of it may hold the first question again.
 """
 import argparse
 import json
@@ -47,8 +48,10 @@ def judge(checks, program, first_question, marks, events, until):
         checks.expect(f"{program}: the page's run", f"marks {marks}")
         return
     at_start = heard(events, times["load"], times["answer"])
-    problems = [] if any(first_question in text for text in at_start) else [f"the first question unheard: {at_start}"]
-    checks.expect(f"{program}: the first question heard", problems)
+    described = [e["text"] for e in events if times["load"] <= e["time"] < times["answer"] and e["type"] == "focus"]
+    problems = [] if any(first_question in text for text in described) else [f"the field described as {described}"]
+    problems += [f"heard from a live region too: {text!r}" for text in at_start if first_question in text]
+    checks.expect(f"{program}: the first question heard once, as the field's description at its focus", problems)
     after = heard(events, times["answer"], until)
     problems = [f"heard again: {text!r}" for text in after if first_question in text]
     checks.expect(f"{program}: after the answer, only what is new heard", problems or ([] if after else ["nothing"]))

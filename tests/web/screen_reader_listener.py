@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs a command while listening on the accessibility bus (AT-SPI, with
 pyatspi, as a screen reader does) for every text inserted into or deleted
-from an object, then writes what it heard: each event's time, kind, text,
-role, and the live setting of the nearest live region it is in.
+from an object, and every object that takes the focus, then writes what it
+heard: each event's time, kind, text (for a focus, the object's
+description, which a screen reader says with it), role, and the live
+setting of the nearest live region it is in.
 
 Run by Debian's own Python, which has pyatspi, inside the session bus and
 display that tests/web/screen_reader.py starts; it needs nothing of the
@@ -46,7 +48,17 @@ def main():
             {"time": time.time(), "type": event.type, "text": str(event.any_data), "role": role, "live": live}
         )
 
+    def focused(event):
+        if not event.detail1:
+            return
+        try:
+            role, description = event.source.getRoleName(), event.source.description
+        except Exception as error:  # an object gone before it was asked: kept as such
+            role, description = f"gone: {error}", ""
+        events.append({"time": time.time(), "type": "focus", "text": description, "role": role, "live": None})
+
     pyatspi.Registry.registerEventListener(heard, "object:text-changed:insert", "object:text-changed:delete")
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
     process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
     said = []
 

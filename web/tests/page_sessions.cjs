@@ -460,8 +460,9 @@ async function namedAndDescribed(tab, url, name, session, report) {
   });
 }
 
-// A screen reader hears what is new: the first prompt at the start, then only
-// what each answer brought, never the whole console again.
+// A screen reader hears what is new: the first prompt as the field's
+// description, then only what each answer brought, never the whole console
+// again.
 async function spokenOnlyWhatIsNew(tab, url, name, session, report) {
   await reported(`${name}: only what is new is spoken`, report, async () => {
     await tab.goto(url);
@@ -469,7 +470,11 @@ async function spokenOnlyWhatIsNew(tab, url, name, session, report) {
     const spokenText = () => tab.evaluate(() => document.getElementById("spoken").textContent);
     const firstPrompt = await logText(tab);
     const problems = [];
-    if ((await spokenText()) !== firstPrompt) problems.push(`at the start "${await spokenText()}"`);
+    // The first question is the field's description, said with its focus: not spoken a second time.
+    const described = await tab.evaluate(() => document.getElementById("question").textContent);
+    if ((await spokenText()) !== "" || described !== firstPrompt) {
+      problems.push(`at the start "${await spokenText()}", the field described as "${described}"`);
+    }
     await typeLine(tab, session.lines[0], false);
     await takenAndSettled(tab, firstPrompt.length);
     const after = await spokenText();
@@ -567,6 +572,12 @@ async function pastedAndStartedAgain(tab, url, name, session, report) {
     const firstPrompt = finished.slice(0, finished.indexOf(":") + 1);
     if ((await fieldState(tab)).focused !== "again") return ["Start again has not the focus at the end"];
     await takesKeys(tab);
+    // What a screen reader says as the field takes the focus: its description, the new run's question.
+    await tab.evaluate(() => {
+      const field = document.getElementById("line");
+      const record = () => (window.describedAtFocus = document.getElementById("question").textContent);
+      field.addEventListener("focus", record, { once: true });
+    });
     await tab.press("Enter");
     // Until the new run waits for its first answer (the old one's status gone).
     await waitInPage(
@@ -581,6 +592,8 @@ async function pastedAndStartedAgain(tab, url, name, session, report) {
     const field = await fieldState(tab);
     const problems = fresh === firstPrompt && status === "" ? [] : [`${fresh} ${status}`];
     if (field.focused !== "line" || field.disabled) problems.push(`the field: ${JSON.stringify(field)}`);
+    const described = await tab.evaluate(() => window.describedAtFocus);
+    if (described !== firstPrompt) problems.push(`the field described as ${JSON.stringify(described)} at its focus`);
     return problems;
   });
 }
