@@ -2,7 +2,8 @@
 """The site as a release channel, in Chromium (web/tests/site_updates.cjs):
 release A as the build made it, and B, the same sources built again with one
 page changed, as the build makes a site (cmake/build/web_site.py), deployed
-over A every way a person uploads one; and a shared origin.
+over A every way a person uploads one, on python's server and on nginx with
+the web README's settings; and a shared origin.
 """
 import argparse
 import hashlib
@@ -13,8 +14,9 @@ import subprocess
 import sys
 import tempfile
 
-from tests.harness import Results
+from tests.harness import Results, tools_required
 from tests.web.page_sessions import WEB, run_plan, sessions_of
+from tests.web.site_server import CONFIG, readme_settings
 from tools.browser_engines import engine_setup
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -66,6 +68,15 @@ def main():
         session = next(s for s in sessions_of("vantrel", os.path.join(a["site"], "vantrel.html")) if not s["slip"])
         plan = {**engine_plan, "python": sys.executable, "a": a, "b": b, "session": session}
         plan["digests"] = {a["release"]: a_digests, b["release"]: b_digests}
+        # nginx too, with the web README's settings, where it is installed.
+        nginx = shutil.which("nginx") or "/usr/sbin/nginx"
+        if os.path.exists(nginx):
+            config = CONFIG.format(root="{root}", port="{port}", settings=readme_settings())
+            plan["nginx"] = {"path": nginx, "config": config}
+        elif tools_required():
+            checks.expect("the site's updates on nginx", "nginx not found (apt-get install nginx-light)")
+        else:
+            checks.skip("the site's updates on nginx", "nginx not found (apt-get install nginx-light)")
         command = [args.node, os.path.join(WEB, "tests", "site_updates.cjs")]
         run_plan(checks, "the site updates runner", command, plan, timeout=600)
     return checks.finish()

@@ -17,7 +17,7 @@ const path = require("path");
 const { chromium } = require("playwright-core");
 const { WAIT_MS, outputProblems, typeSession, pageTab } = require("./console_driving.cjs");
 const { CHROMIUM_ARGS } = require("./engines.cjs");
-const { startServer, stopServer } = require("./static_server.cjs");
+const { startServer, stopServer, startNginx } = require("./static_server.cjs");
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 // A's files as a server has held them for a while: days old, so that an HTTP cache takes them for fresh.
@@ -97,13 +97,30 @@ async function withBrowser(plan, body) {
   }
 }
 
-// One way of deploying B over A: A visited and kept, B deployed, one load of the start page; then offline.
-async function trial(plan, name, deployB, report) {
+// The site's folder on a server of that kind: python's, at the top, or nginx with the web README's
+// settings, in the folder they name.
+async function served(plan, kind) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), "site-updates-"));
-  deploy(plan.a.site, root, A_DATE);
-  const { server, port } = startServer(plan.python, root);
-  const base = `http://127.0.0.1:${await port}/`;
+  if (kind === "python") {
+    const { server, port } = startServer(plan.python, root);
+    return { root, folder: root, server, base: `http://127.0.0.1:${await port}/` };
+  }
+  // nginx's workers run as another user when it is started as root.
+  fs.chmodSync(root, 0o755);
+  const folder = path.join(root, "www", "subnet-calculators");
+  fs.mkdirSync(folder, { recursive: true, mode: 0o755 });
+  const { server, port } = await startNginx(plan.nginx.path, plan.nginx.config, root);
+  return { root, folder, server, base: `http://127.0.0.1:${port}/subnet-calculators/` };
+}
+
+// One way of deploying B over A: A visited and kept, B deployed, one load of the start page; then offline.
+async function trial(plan, kind, name, deployB, report) {
+  name = `${kind}: ${name}`;
+  let site = null;
   try {
+    site = await served(plan, kind);
+    const { folder: root, server, base } = site;
+    deploy(plan.a.site, root, A_DATE);
     await withBrowser(plan, async (context, page) => {
       await page.goto(base);
       report(`${name}: A visited is kept`, await keeps(page, base, plan.a.release));
@@ -125,8 +142,8 @@ async function trial(plan, name, deployB, report) {
   } catch (error) {
     report(`${name}: the trial ran`, [String(error)]);
   } finally {
-    if (server.exitCode === null && server.signalCode === null) await stopServer(server);
-    fs.rmSync(root, { recursive: true, force: true });
+    if (site && site.server.exitCode === null && site.server.signalCode === null) await stopServer(site.server);
+    if (site) fs.rmSync(site.root, { recursive: true, force: true });
   }
 }
 
@@ -198,21 +215,19 @@ async function main() {
   const results = [];
   const report = (label, problems) => results.push({ name: `site updates: ${label}`, problems });
   const bNames = fs.readdirSync(plan.b.site).sort();
+  const fileByFile = async (root, page, base) => {
+    const half = Math.ceil(bNames.length / 2);
+    deploy(plan.b.site, root, new Date(), bNames.slice(0, half));
+    await page.goto(base);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    deploy(plan.b.site, root, new Date(), bNames.slice(half));
+  };
   try {
-    await trial(plan, "B dated later", async (root) => deploy(plan.b.site, root, new Date()), report);
-    await trial(plan, "B dated as A", async (root) => deploy(plan.b.site, root, A_DATE), report);
-    await trial(
-      plan,
-      "B file by file",
-      async (root, page, base) => {
-        const half = Math.ceil(bNames.length / 2);
-        deploy(plan.b.site, root, new Date(), bNames.slice(0, half));
-        await page.goto(base);
-        await new Promise((resolve) => setTimeout(resolve, 1000));
-        deploy(plan.b.site, root, new Date(), bNames.slice(half));
-      },
-      report,
-    );
+    for (const kind of plan.nginx ? ["python", "nginx"] : ["python"]) {
+      await trial(plan, kind, "B dated later", async (root) => deploy(plan.b.site, root, new Date()), report);
+      await trial(plan, kind, "B dated as A", async (root) => deploy(plan.b.site, root, A_DATE), report);
+      await trial(plan, kind, "B file by file", fileByFile, report);
+    }
     await sharedOrigin(plan, report);
   } finally {
     fs.writeFileSync(plan.results, JSON.stringify(results));

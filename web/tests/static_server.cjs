@@ -1,7 +1,11 @@
 "use strict";
-// A static web server for the site tests: python3 -m http.server on the
-// loopback, on a port of its own choosing, serving one folder as it lies.
+// Static web servers for the site tests, on the loopback: python3 -m
+// http.server on a port of its own choosing, serving one folder as it lies;
+// or nginx with the settings the web README gives.
 
+const fs = require("fs");
+const net = require("net");
+const path = require("path");
 const { spawn } = require("child_process");
 
 // The server on a port of its own choosing, and the port it says it took.
@@ -27,4 +31,35 @@ async function stopServer(server) {
   await ended;
 }
 
-module.exports = { startServer, stopServer };
+// A port on the loopback that nothing listens on now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// nginx with the configuration given ({root} and {port} in it filled in), serving root/www, once it
+// answers: the server and its port.
+async function startNginx(nginx, config, root) {
+  const port = await freePort();
+  const file = path.join(root, "nginx.conf");
+  fs.writeFileSync(file, config.replaceAll("{root}", root).replaceAll("{port}", String(port)));
+  const server = spawn(nginx, ["-p", root, "-c", file], { stdio: "ignore" });
+  for (let tries = 0; tries < 300 && server.exitCode === null; tries++) {
+    const open = await new Promise((resolve) => {
+      const socket = net.connect(port, "127.0.0.1", () => resolve(Boolean(socket.end())));
+      socket.on("error", () => resolve(false));
+    });
+    if (open) return { server, port };
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  server.kill();
+  throw new Error(`nginx never answered on port ${port}`);
+}
+
+module.exports = { startServer, stopServer, startNginx };
