@@ -33,6 +33,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ["common", "ipv4", "ipv6"]
@@ -224,19 +225,32 @@ def mutate(args, trees, compiled):
         mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors or m[0] in args.files]
     if args.sample:
         mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
+    first_leg = next(iter(compiled))
+    printing = threading.Lock()
+    done = []
+
+    def tried(mutant, outcomes):
+        """Each mutant's verdict as soon as it is known, so that a run ended early leaves its record (and
+        --again can take it up)."""
+        relative, number, original, mutated = mutant
+        outcome = verdict(outcomes)
+        with printing:
+            done.append((mutant, outcomes))
+            if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {first_leg}"):
+                print(f"{outcome.upper()} {relative}:{number + 1}\n  was  {original.strip()}\n  now  {mutated.strip()}")
+            if len(done) % 50 == 0:
+                print(f"({len(done)} of {len(mutants)} mutants tried)")
+            sys.stdout.flush()
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(trees)) as pool:
         chunks = [mutants[i :: len(trees)] for i in range(len(trees))]
 
         def run_chunk(index):
-            return [(m, try_mutant(trees[index], m, compiled)) for m in chunks[index]]
+            for mutant in chunks[index]:
+                tried(mutant, try_mutant(trees[index], mutant, compiled))
 
-        results = [r for chunk in pool.map(run_chunk, range(len(trees))) for r in chunk]
-    first_leg = next(iter(compiled))
-    for (relative, number, original, mutated), outcomes in results:
-        outcome = verdict(outcomes)
-        if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {first_leg}"):
-            print(f"{outcome.upper()} {relative}:{number + 1}\n  was  {original.strip()}\n  now  {mutated.strip()}")
-    print("\n".join(summary(results, list(compiled))))
+        list(pool.map(run_chunk, range(len(trees))))
+    print("\n".join(summary(done, list(compiled))))
     return 0
 
 
