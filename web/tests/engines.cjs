@@ -244,4 +244,12 @@ function placePage(engine, pagePath, alone) {
   copyWithHeadScript(pagePath, alone, RECORDER);
 }
 
-module.exports = { openTab, placePage, withHeadScript, copyWithHeadScript, recordPolicyViolations, CHROMIUM_ARGS };
+module.exports = {
+  openTab,
+  placePage,
+  withHeadScript,
+  copyWithHeadScript,
+  recordPolicyViolations,
+  CHROMIUM_ARGS,
+  freePort,
+};

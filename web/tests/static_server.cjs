@@ -5,6 +5,7 @@
 
 const fs = require("fs");
 const net = require("net");
+const { freePort } = require("./engines.cjs");
 const path = require("path");
 const { spawn } = require("child_process");
 
@@ -29,18 +30,6 @@ async function stopServer(server) {
   const ended = new Promise((resolve) => server.on("exit", resolve));
   server.kill();
   await ended;
-}
-
-// A port on the loopback that nothing listens on now.
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.on("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
 }
 
 // nginx with the configuration given ({root} and {port} in it filled in), serving root/www, once it
