@@ -4,6 +4,7 @@
 // their own names and calling convention (ADDRESS_TEXT_CALL, which the build
 // sets); elsewhere this project supplies them.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -38,8 +39,15 @@ struct WsaData32 {
   char* lpVendorInfo;
 };
 
+// The system library writes the record: every field where Windows puts it.
+static_assert(offsetof(WsaData64, lpVendorInfo) == 8 && offsetof(WsaData64, szDescription) == 16);
+static_assert(offsetof(WsaData64, szSystemStatus) == 273 && sizeof WsaData64::szSystemStatus == 129);
+static_assert(offsetof(WsaData32, szDescription) == 4 && offsetof(WsaData32, szSystemStatus) == 261);
+static_assert(offsetof(WsaData32, iMaxSockets) == 390 && sizeof WsaData32::szSystemStatus == 129);
+
 using WsaData = std::conditional_t<sizeof(void*) == 8, WsaData64, WsaData32>;
 static_assert(sizeof(WsaData) == (sizeof(void*) == 8 ? 408 : 400));
+static_assert(offsetof(WsaData, iMaxSockets) == (sizeof(void*) == 8 ? 4 : 390));
 
 inline constexpr std::uint32_t kInetAddrNone = 0xFFFFFFFF;
 

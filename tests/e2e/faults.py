@@ -70,13 +70,17 @@ WRITE = rb'write\(1<[^>]*>, "(?:[^"\\]|\\.)*"(?:\.\.\.)?, (\d+)\) = (\d+)\n'
 # timer), or in the pause of its main thread.
 WAITS = {"native": "poll,ppoll", "node": "poll,ppoll,epoll_wait,epoll_pwait,futex"}
 NODE_WAIT = rb"(?:epoll_p?wait\(\d+<[^>]*>, \[[^\]]*\], \d+, (?:[1-9]\d*|-1),|futex\([^,]*, FUTEX_WAIT)"
+# A native wait has no timeout and ends with the stream ready: a poll that returns at once, or after a
+# timeout, is a turn of a spin.
+NATIVE_WAIT_ENDS = rb"\}\], 1, (?:-\d+|NULL)[,)][^\n]* = [1-9]"
 WAIT_FOR_INPUT = {
     "native": lambda pipe: rb"p?poll\(\[\{fd=\d+<pipe:\["
     + str(os.fstat(pipe).st_ino).encode()
-    + rb"\]>, events=POLLIN",
+    + rb"\]>, events=POLLIN"
+    + NATIVE_WAIT_ENDS,
     "node": lambda pipe: NODE_WAIT,
 }
-WAIT_FOR_ROOM = {"native": rb"p?poll\(\[\{fd=1<[^>]*>, events=POLLOUT", "node": NODE_WAIT}
+WAIT_FOR_ROOM = {"native": rb"p?poll\(\[\{fd=1<[^>]*>, events=POLLOUT" + NATIVE_WAIT_ENDS, "node": NODE_WAIT}
 WRITE_ATTEMPT = rb"write\(1<"
 # Under node the first refusal is tried again at once: the seam's first pause, 1 ms, is over by the time
 # node's loop looks at its timer. Every later one waits, for longer each time.

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "ipv4_text.h"
-#include "wsa_error_codes.h"
 
 namespace {
 
-constexpr int kRefused = wsa_error::kVersionNotSupported;
+// Windows' own numbers, which a caller compares with.
+constexpr int kRefused = 10092;  // WSAVERNOTSUPPORTED
+constexpr int kNoRecord = 10014;  // WSAEFAULT
 
 // Version words have the major version in the low byte. As wsock32 does, a
 // 1.x request is granted at most 1.1, a later one at most 2.2; a refused one
@@ -60,7 +61,7 @@ TEST(WsaStartup, WritesTheRecordAsWsock32Does) {
 // Without a record, the version is judged first.
 TEST(WsaStartup, WithoutARecord) {
   for (const StartupRow& row : kStartupRows) {
-    EXPECT_EQ(WSAStartup(row.requested, nullptr), row.status == 0 ? wsa_error::kFault : kRefused) << row.requested;
+    EXPECT_EQ(WSAStartup(row.requested, nullptr), row.status == 0 ? kNoRecord : kRefused) << row.requested;
   }
   EXPECT_EQ(WSACleanup(), -1);
 }
