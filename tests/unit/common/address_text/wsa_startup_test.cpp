@@ -8,7 +8,7 @@
 namespace {
 
 // Windows' own numbers, which a caller compares with.
-constexpr int kRefused = 10092;  // WSAVERNOTSUPPORTED
+constexpr int kRefused = 10092;   // WSAVERNOTSUPPORTED
 constexpr int kNoRecord = 10014;  // WSAEFAULT
 
 // Version words have the major version in the low byte. As wsock32 does, a
