@@ -39,15 +39,15 @@ struct WsaData32 {
   char* lpVendorInfo;
 };
 
-// The system library writes the record: every field where Windows puts it.
-static_assert(offsetof(WsaData64, lpVendorInfo) == 8 && offsetof(WsaData64, szDescription) == 16);
-static_assert(offsetof(WsaData64, szSystemStatus) == 273 && sizeof WsaData64::szSystemStatus == 129);
-static_assert(offsetof(WsaData32, szDescription) == 4 && offsetof(WsaData32, szSystemStatus) == 261);
-static_assert(offsetof(WsaData32, iMaxSockets) == 390 && sizeof WsaData32::szSystemStatus == 129);
-
 using WsaData = std::conditional_t<sizeof(void*) == 8, WsaData64, WsaData32>;
-static_assert(sizeof(WsaData) == (sizeof(void*) == 8 ? 408 : 400));
-static_assert(offsetof(WsaData, iMaxSockets) == (sizeof(void*) == 8 ? 4 : 390));
+// The system library writes the record: every field where Windows puts it.
+inline constexpr bool kWsaData64 = sizeof(void*) == 8;
+static_assert(sizeof(WsaData) == (kWsaData64 ? 408 : 400));
+static_assert(offsetof(WsaData, iMaxSockets) == (kWsaData64 ? 4 : 390));
+static_assert(offsetof(WsaData, lpVendorInfo) == (kWsaData64 ? 8 : 396));
+static_assert(offsetof(WsaData, szDescription) == (kWsaData64 ? 16 : 4));
+static_assert(offsetof(WsaData, szSystemStatus) == (kWsaData64 ? 273 : 261));
+static_assert(sizeof WsaData::szSystemStatus == 129);
 
 inline constexpr std::uint32_t kInetAddrNone = 0xFFFFFFFF;
 
