@@ -8,7 +8,9 @@ and PNGs at the sizes phones ask for), and the service worker, given
 the release's name (made from everything the site is made of) and each
 file's digest, which it checks what it keeps against.
 
-usage: web_site.py SOURCE_DIR SITE_DIR PAGE.html...
+usage: web_site.py SOURCE_DIR SITE_DIR PAGE.html... [FILE...]
+
+Each FILE that is no page (the notices of what the pages carry) goes into the site as it is.
 """
 import hashlib
 import json
@@ -128,7 +130,7 @@ def sources_of(source_dir, pages):
             inputs[name] = source.read()
     with open(os.path.join(source_dir, "page.css"), "rb") as source:
         inputs["page.css"] = source.read()
-    for path in pages:
+    for path in pages:  # the other files too
         with open(path, "rb") as source:
             inputs[os.path.basename(path)] = source.read()
     # This script and the one it takes the policy's hashes from: the icons, the heads, the policies.
@@ -139,8 +141,9 @@ def sources_of(source_dir, pages):
 
 
 def main():
-    source_dir, site_dir, pages = sys.argv[1], sys.argv[2], sys.argv[3:]
-    release = release_name(sources_of(source_dir, pages))
+    source_dir, site_dir, given = sys.argv[1], sys.argv[2], sys.argv[3:]
+    release = release_name(sources_of(source_dir, given))
+    pages = [path for path in given if path.endswith(".html")]
     with open(os.path.join(source_dir, "site", "register.js"), encoding="utf-8") as source:
         register = source.read().replace("/* RELEASE */", release)
     files = {"index.html": start_page(source_dir, register).encode(), "icon.svg": icon_svg().encode()}
@@ -151,6 +154,10 @@ def main():
     for path in pages:
         with open(path, encoding="utf-8", newline="") as source:
             files[os.path.basename(path)] = site_page(source.read(), register).encode()
+    for path in given:
+        if path not in pages:
+            with open(path, "rb") as source:
+                files[os.path.basename(path)] = source.read()
     files["service-worker.js"] = service_worker(source_dir, release, files)
     os.makedirs(site_dir, exist_ok=True)
     for name, content in files.items():

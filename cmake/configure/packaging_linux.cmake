@@ -34,6 +34,9 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_BINARY_DIR}/rpm/changelog)
 set(rpm_licence ${CMAKE_INSTALL_DATAROOTDIR}/licenses/${PACKAGE_NAME})
 set(CPACK_RPM_USER_FILELIST "%license /usr/${rpm_licence}/LICENSE")
+if(THIRD_PARTY_NOTICES_FILE)
+  list(APPEND CPACK_RPM_USER_FILELIST "%license /usr/${rpm_licence}/THIRD-PARTY-NOTICES")
+endif()
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
 set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
 # What the programs need of the system. Static ones need nothing (rpm would
@@ -71,6 +74,17 @@ if(INSTALL_LICENSE_DIR)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${INSTALL_LICENSE_DIR} COMPONENT installed_licence)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${rpm_licence} COMPONENT rpm_licence EXCLUDE_FROM_ALL)
+# The notices of what the self-contained programs carry, beside the licence in every package.
+if(THIRD_PARTY_NOTICES_FILE)
+  install(FILES ${THIRD_PARTY_NOTICES_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME}
+          COMPONENT licence EXCLUDE_FROM_ALL)
+  install(FILES ${THIRD_PARTY_NOTICES_FILE} DESTINATION ${rpm_licence} COMPONENT rpm_licence EXCLUDE_FROM_ALL)
+  install(FILES ${THIRD_PARTY_NOTICES_FILE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PACKAGE_NAME}
+          COMPONENT debian EXCLUDE_FROM_ALL)
+  if(INSTALL_LICENSE_DIR)
+    install(FILES ${THIRD_PARTY_NOTICES_FILE} DESTINATION ${INSTALL_LICENSE_DIR} COMPONENT installed_licence)
+  endif()
+endif()
 
 # The Debian documents, for the .deb alone: the copyright file with the licence
 # as its paragraph (each line indented by one blank, an empty line as a lone

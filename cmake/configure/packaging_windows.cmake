@@ -20,6 +20,7 @@ foreach(text README LICENSE)
   file(WRITE ${CMAKE_BINARY_DIR}/${text}.txt "${content}")
   install(FILES ${CMAKE_BINARY_DIR}/${text}.txt DESTINATION . COMPONENT documents)
 endforeach()
+install(FILES ${THIRD_PARTY_NOTICES_FILE} DESTINATION . COMPONENT documents)
 
 # The installer, built with Debian's wixl and msibuild (msitools) at a fixed
 # time (faketime), so that two builds give the same bytes.

@@ -75,6 +75,7 @@ function(add_program_page target objects description)
   target_link_libraries(${page} PRIVATE ${objects})
   set_project_options(${page})
   set_web_link_options(${page} page)
+  record_link(${page} ${target})
   target_link_options(${page} PRIVATE "SHELL:--shell-file ${shell}")
   # A folder of their own: the node script and the page would share a working file.
   set_target_properties(${page} PROPERTIES OUTPUT_NAME ${target} SUFFIX .html RUNTIME_OUTPUT_DIRECTORY
@@ -99,6 +100,11 @@ function(add_web_site)
     list(APPEND pages $<TARGET_FILE:${program}_page>)
     list(APPEND page_targets ${program}_page)
   endforeach()
+  # The notices of what the pages carry, which the pages link to.
+  if(THIRD_PARTY_NOTICES_FILE)
+    list(APPEND pages ${THIRD_PARTY_NOTICES_FILE})
+    list(APPEND page_targets third_party_notices)
+  endif()
   set(site_sources index.html manifest.webmanifest register.js service-worker.js)
   list(TRANSFORM site_sources PREPEND ${web_source_dir}/site/)
   add_custom_command(OUTPUT ${site}/index.html

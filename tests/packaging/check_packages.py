@@ -41,7 +41,7 @@ SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__))
 
 PACKAGES = (".deb", ".rpm", ".tar.gz", ".zip", ".msi")
 WINDOWS_DLLS = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "wsock32.dll"}
-WINDOWS_FILES = ["LICENSE.txt", "README.txt", "morlet.exe", "vantrel.exe"]
+WINDOWS_FILES = ["LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "morlet.exe", "vantrel.exe"]
 INSTALLED_FOLDER = "C:\\Program Files\\subnet-calculators\\"
 # What cmake --install puts below its prefix (no licence, which a distribution places itself), and the .tar.gz.
 PLAIN_INSTALL = ["bin/morlet", "bin/vantrel", "share/man/man1/morlet.1.gz", "share/man/man1/vantrel.1.gz"]
@@ -49,6 +49,19 @@ PLAIN_INSTALL += ["share/doc/subnet-calculators/AUTHORS", "share/doc/subnet-calc
 PLAIN_INSTALL.sort()
 TAR_CONTENTS = sorted(PLAIN_INSTALL + ["share/doc/subnet-calculators/LICENSE"])
 RPM_LICENCE = "/usr/share/licenses/subnet-calculators/LICENSE"
+# What a self-contained program carries of others' code is named beside the licence (a dynamic one's is not).
+NOTICES = "share/doc/subnet-calculators/THIRD-PARTY-NOTICES"
+RPM_NOTICES = "/usr/share/licenses/subnet-calculators/THIRD-PARTY-NOTICES"
+
+
+def notices_problem(build, path, name="THIRD-PARTY-NOTICES"):
+    """How the packaged notices differ from the build's, or ''."""
+    with open(os.path.join(build, "third-party", name), "rb") as made:
+        want = made.read()
+    if not os.path.exists(path):
+        return "none in the package"
+    with open(path, "rb") as packaged:
+        return "" if packaged.read() == want else "not the build's notices"
 
 
 # What each platform's packages are made, read and checked with.
@@ -288,6 +301,8 @@ def deb_package(checks, deb, emulator, tools):
             ".deb: the copyright file names the MIT licence",
             "" if "License: Expat" in text and "Permission is hereby granted" in text else text[:200],
         )
+        if tools.notices:
+            checks.expect(".deb: the notices", notices_problem(tools.build, os.path.join(root, "usr", NOTICES)))
     lint = subprocess.run(["lintian", "--fail-on", "error,warning", deb], capture_output=True, text=True)
     tags = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
     checks.expect(
@@ -299,7 +314,10 @@ def tar_package(checks, archive, emulator, tools):
     """Unpacked as the README says, with a folder for /usr/local: the programs, their pages, the licence."""
     with tempfile.TemporaryDirectory() as prefix:
         subprocess.run(["tar", "-xzf", archive, "--strip-components=1", "-C", prefix], check=True)
-        checks.expect(".tar.gz contents", "" if files_under(prefix) == TAR_CONTENTS else f"{files_under(prefix)}")
+        want = sorted(TAR_CONTENTS + ([NOTICES] if tools.notices else []))
+        checks.expect(".tar.gz contents", "" if files_under(prefix) == want else f"{files_under(prefix)}")
+        if tools.notices:
+            checks.expect(".tar.gz: the notices", notices_problem(tools.build, os.path.join(prefix, NOTICES)))
         programs = (os.path.join(prefix, "bin/vantrel"), os.path.join(prefix, "bin/morlet"))
         sessions(checks, ".tar.gz", *programs, emulator, tools=tools)
 
@@ -315,7 +333,8 @@ def rpm_package(checks, rpm, emulator, tools):
     checks.expect(
         ".rpm file name", "" if os.path.basename(rpm) == f"subnet-calculators-1.0.0-1.{architecture}.rpm" else rpm
     )
-    checks.expect(".rpm licence marked", "" if rpm_query(rpm, "-L").split() == [RPM_LICENCE] else rpm_query(rpm, "-L"))
+    licences = [RPM_LICENCE] + ([RPM_NOTICES] if tools.notices else [])
+    checks.expect(".rpm licence marked", "" if rpm_query(rpm, "-L").split() == licences else rpm_query(rpm, "-L"))
     changelog = rpm_query(rpm, "--changelog")
     checks.expect(".rpm changelog", "" if changelog.startswith("* ") and " - 1.0.0-1\n- " in changelog else changelog)
     folders = [
@@ -334,6 +353,8 @@ def rpm_package(checks, rpm, emulator, tools):
             ["rpm", "--root", root, "-i", "--nodeps", "--ignorearch", rpm], capture_output=True, text=True
         )
         checks.expect(".rpm installs", install.stderr.strip() if install.returncode else "")
+        if tools.notices:
+            checks.expect(".rpm: the notices", notices_problem(tools.build, os.path.join(root, RPM_NOTICES[1:])))
         # The files as the package put them; the libraries a dynamic build needs are no part of the scratch root.
         verify = subprocess.run(
             ["rpm", "--root", root, "-V", "--nodeps", "subnet-calculators"], capture_output=True, text=True
@@ -369,7 +390,9 @@ def zip_package(checks, archive, emulator, tools):
             package.extractall(root)
         checks.expect("ZIP contents", "" if names == WINDOWS_FILES else f"{names}")
         top = glob.glob(os.path.join(root, "*"))[0]
-        for text_name in ("README.txt", "LICENSE.txt"):
+        notices = os.path.join(top, "THIRD-PARTY-NOTICES.txt")
+        checks.expect("ZIP: the notices", notices_problem(tools.build, notices, "THIRD-PARTY-NOTICES.txt"))
+        for text_name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"):
             with open(os.path.join(top, text_name), "rb") as text_file:
                 text = text_file.read()
             checks.expect(
@@ -443,9 +466,11 @@ def windows(checks, build, configured, emulator):
     reproducible(checks, configured, packages)
 
 
-SITE_FILES = ["apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon.svg", "index.html"]
+SITE_FILES = ["THIRD-PARTY-NOTICES.txt", "apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon.svg"]
+SITE_FILES += ["index.html"]
 SITE_FILES += ["manifest.webmanifest", "morlet.html", "service-worker.js", "vantrel.html"]
-WEB_FILES = sorted(["LICENSE.txt", "README.txt", "morlet.html", "vantrel.html"] + [f"site/{n}" for n in SITE_FILES])
+WEB_FILES = ["LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "morlet.html", "vantrel.html"]
+WEB_FILES = sorted(WEB_FILES + [f"site/{n}" for n in SITE_FILES])
 PAGE_SIZE_LIMIT = 1024 * 1024
 
 
@@ -458,6 +483,13 @@ def web(checks, build, configured, emulator):
         names = [n for n in package.namelist() if not n.endswith("/")]
         members = {n.split("/", 1)[1]: package.getinfo(n).file_size for n in names}
     checks.expect("web ZIP contents", "" if sorted(members) == WEB_FILES else f"{sorted(members)}")
+    with tempfile.TemporaryDirectory() as root:
+        with zipfile.ZipFile(archive) as package:
+            package.extractall(root)
+        top = glob.glob(os.path.join(root, "*"))[0]
+        for place in ("THIRD-PARTY-NOTICES.txt", "site/THIRD-PARTY-NOTICES.txt"):
+            found = notices_problem(build, os.path.join(top, place), "THIRD-PARTY-NOTICES.txt")
+            checks.expect(f"web ZIP: the notices in {place}", found)
     for page in ("vantrel.html", "morlet.html"):
         size = members.get(page, 0)
         checks.expect(f"{page} at most 1 MiB", "" if 0 < size <= PAGE_SIZE_LIMIT else f"{size} bytes")
@@ -482,6 +514,7 @@ def main():
     if args.build_type != "Release":
         print(f"packages are made from release builds only; this tree's build type is '{args.build_type}': skipped")
         return 77
+    args.notices = args.platform != "linux" or args.linked in ("static", "c-library")
     checks = Results()
     if not checks.has_tools(f"the {args.platform} packages", TOOLS_OF[args.platform]):
         return checks.finish()

@@ -33,8 +33,9 @@ TYPES = {
     ".webmanifest": "application/manifest+json",
     ".svg": "image/svg+xml",
     ".png": "image/png",
+    ".txt": "text/plain",
 }
-COMPRESSED = {".html", ".js", ".webmanifest", ".svg"}
+COMPRESSED = {".html", ".js", ".webmanifest", ".svg", ".txt"}
 CONFIG = """worker_processes 1;
 daemon off;
 pid {root}/nginx.pid;

@@ -79,11 +79,34 @@ async function checkSite(plan, context, page, report) {
 async function offline(page, base, plan, report) {
   try {
     await page.goto(base);
-    const links = await page.evaluate(() => [...document.querySelectorAll("a")].map((link) => link.textContent));
-    report("offline: the start page, linking both programs", links.length === 2 ? [] : [`links: ${links}`]);
+    const links = await page.evaluate(() =>
+      [...document.querySelectorAll(".programs a")].map((link) => link.getAttribute("href")),
+    );
+    const want = ["vantrel.html", "morlet.html"];
+    report("offline: the start page, linking both programs", `${links}` === `${want}` ? [] : [`links: ${links}`]);
   } catch (error) {
     report("offline: the start page, linking both programs", [String(error)]);
   }
+  // The notices of what the pages carry, from each page's own link, in a tab of their own: a text shown
+  // in a browser has no icon of its own, and the browser's look for one at the server's root fails offline.
+  const notices = await page.context().newPage();
+  const failed = [];
+  notices.on("requestfailed", (request) => {
+    if (!request.url().endsWith("/favicon.ico")) failed.push(`${request.url()}: ${request.failure().errorText}`);
+  });
+  for (const from of ["", "vantrel.html", "morlet.html"]) {
+    const label = `offline: the notices, from ${from || "the start page"}`;
+    try {
+      await notices.goto(`${base}${from}`);
+      await notices.click("footer a");
+      await notices.waitForURL(/THIRD-PARTY-NOTICES\.txt$/);
+      const text = await notices.evaluate(() => document.body.textContent);
+      report(label, text.startsWith("Third-party software") ? failed.splice(0) : [`shows: ${text.slice(0, 80)}`]);
+    } catch (error) {
+      report(label, [String(error)]);
+    }
+  }
+  await notices.close();
   for (const [program, session] of Object.entries(plan.sessions)) {
     const label = `offline: ${program}.html, ${session.name}`;
     try {
