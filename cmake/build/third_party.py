@@ -38,7 +38,7 @@ LIBRARIES = [
     Library(
         "GNU C Library",
         r"lib(c|c_nonshared|m|m-[0-9.]+|mvec|pthread|dl|rt|resolv)\.a|[grS]?crt1\.o|crt[in]\.o",
-        r"glibc",
+        r"glibc|cross-toolchain-base",
         "LGPL-2.1-or-later",
         "Organization: GNU Project",
         "https://www.gnu.org/software/libc/",
@@ -46,7 +46,7 @@ LIBRARIES = [
     Library(
         "GCC runtime library (libgcc)",
         r"libgcc(_eh)?\.a|crt(begin|end)[ST]?\.o|crtfastmath\.o",
-        r"gcc-\d+|gcc-mingw-w64",
+        r"gcc-\d+(-cross)?|gcc-mingw-w64",
         GCC_LICENCE,
         "Organization: GNU Project",
         "https://gcc.gnu.org/",
@@ -54,7 +54,7 @@ LIBRARIES = [
     Library(
         "GNU C++ Library (libstdc++)",
         r"lib(std|sup)c\+\+\.a",
-        r"gcc-\d+|gcc-mingw-w64",
+        r"gcc-\d+(-cross)?|gcc-mingw-w64",
         GCC_LICENCE,
         "Organization: GNU Project",
         "https://gcc.gnu.org/",
