@@ -19,6 +19,18 @@ foreach(executable ${executables})
   endif()
 endforeach()
 
+# The Windows programs signed before they are packed, where a certificate is given.
+if(CPACK_INSTALLER_TEMPLATE)
+  include(${CMAKE_CURRENT_LIST_DIR}/code_signing.cmake)
+  file(GLOB_RECURSE windows_programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.exe")
+  foreach(program ${windows_programs})
+    sign_windows_file(${program})
+  endforeach()
+  if(code_signing_certificate STREQUAL "")
+    message(STATUS "unsigned: no code-signing certificate given (RELEASE_SIGNING_PKCS12)")
+  endif()
+endif()
+
 # Every folder gets mode 755 whatever the packer's umask, and every file and
 # folder the package date, so that the archives do not depend on who built
 # the tree when.

@@ -43,4 +43,6 @@ foreach(action "RemoveEnvironmentStrings', ${remove_environment_sequence}"
                           "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('${action})"
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/code_signing.cmake)
+sign_windows_file(${msi})
 file(COPY ${msi} DESTINATION ${CPACK_PACKAGE_DIRECTORY})
