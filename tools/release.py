@@ -107,27 +107,35 @@ def source_files(tarball):
             archive.extractall(folder, **({"filter": "data"} if hasattr(tarfile, "data_filter") else {}))
         top = os.path.join(folder, os.listdir(folder)[0])
         report = subprocess.run(["reuse", "--root", top, "spdx"], capture_output=True, text=True, check=True).stdout
-        files = []
+        recorded = {}
         for block in report.split("\n\n"):
             name = re.search(r"^FileName: \./(.+)$", block, re.M)
-            if not name:
-                continue
-            with open(os.path.join(top, name.group(1)), "rb") as source:
-                data = source.read()
-            copyright_text = re.search(r"^FileCopyrightText: <text>(.*?)</text>", block, re.M | re.S)
-            files.append(
-                {
-                    "SPDXID": "SPDXRef-File-" + hashlib.sha1(name.group(1).encode()).hexdigest(),
-                    "fileName": "./" + name.group(1),
-                    "checksums": [
-                        {"algorithm": "SHA1", "checksumValue": hashlib.sha1(data).hexdigest()},
-                        {"algorithm": "SHA256", "checksumValue": hashlib.sha256(data).hexdigest()},
-                    ],
-                    "licenseConcluded": "NOASSERTION",
-                    "licenseInfoInFiles": sorted(re.findall(r"^LicenseInfoInFile: (.+)$", block, re.M)) or ["NONE"],
-                    "copyrightText": copyright_text.group(1) if copyright_text else "NONE",
-                }
-            )
+            if name:
+                recorded[name.group(1)] = block
+        files = []
+        # Every file, those REUSE leaves out too (the licence texts, its own settings, empty files), which
+        # then have no licence to name.
+        for folder_path, _, names in os.walk(top):
+            for file_name in names:
+                relative = os.path.relpath(os.path.join(folder_path, file_name), top)
+                with open(os.path.join(top, relative), "rb") as source:
+                    data = source.read()
+                block = recorded.get(relative, "")
+                copyright_text = re.search(r"^FileCopyrightText: <text>(.*?)</text>", block, re.M | re.S)
+                files.append(
+                    {
+                        "SPDXID": "SPDXRef-File-" + hashlib.sha1(relative.encode()).hexdigest(),
+                        "fileName": "./" + relative,
+                        "checksums": [
+                            {"algorithm": "SHA1", "checksumValue": hashlib.sha1(data).hexdigest()},
+                            {"algorithm": "SHA256", "checksumValue": hashlib.sha256(data).hexdigest()},
+                        ],
+                        "licenseConcluded": "NOASSERTION",
+                        "licenseInfoInFiles": sorted(re.findall(r"^LicenseInfoInFile: (.+)$", block, re.M))
+                        or ["NOASSERTION"],
+                        "copyrightText": copyright_text.group(1) if copyright_text else "NOASSERTION",
+                    }
+                )
     return sorted(files, key=lambda f: f["fileName"])
 
 
@@ -166,7 +174,7 @@ def sbom(path, sources, tarball, components, created):
         "checksums": [{"algorithm": "SHA256", "checksumValue": sha256_of(tarball)}],
         "licenseDeclared": "MIT",
         "licenseConcluded": "MIT",
-        "licenseInfoFromFiles": sorted({i for f in sources for i in f["licenseInfoInFiles"]}),
+        "licenseInfoFromFiles": sorted({i for f in sources for i in f["licenseInfoInFiles"]} - {"NOASSERTION"}),
         "copyrightText": "Copyright (c) 2026 The subnet calculators authors",
         "hasFiles": [f["SPDXID"] for f in sources],
         "primaryPackagePurpose": "SOURCE",
