@@ -64,9 +64,15 @@ function(add_third_party_notices)
     list(APPEND options --web-runtime ${CMAKE_CXX_COMPILER} --name THIRD-PARTY-NOTICES.txt)
     set(notices ${notices}.txt)
   endif()
+  set(copies "")
+  if(EMSCRIPTEN)
+    # Beside the built pages too, which link to it as the packaged ones do.
+    set(copies COMMAND ${CMAKE_COMMAND} -E copy ${notices} ${CMAKE_BINARY_DIR}/pages/)
+  endif()
   add_custom_command(OUTPUT ${notices} ${third_party_dir}/components.json
                      COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/cmake/build/third_party.py ${third_party_dir}
                              ${options} ${records}
+                     ${copies}
                      DEPENDS ${targets} ${PROJECT_SOURCE_DIR}/cmake/build/third_party.py
                      VERBATIM)
   add_custom_target(third_party_notices ALL DEPENDS ${notices})
