@@ -24,20 +24,105 @@
 
   // The log holds a block per line, its line break inside it: what is added
   // lays out only the last line and those after it, so that a long answer
-  // does not slow every later prompt by laying itself out again.
+  // does not slow every later prompt by laying itself out again. A long line
+  // is held in parts, a block each, that end where a row of the log ends, and
+  // a long text goes into the log a part of it each frame: laid out at once, a
+  // pasted line of a megabyte held WebKit's page for most of a second.
+  const LOG_PART = 4096;
+  const LOG_CHARACTERS_A_FRAME = 65536;
   let lastLine = null;
-  function showInLog(text) {
-    const lines = text.split("\n");
-    for (const [at, line] of lines.entries()) {
-      const ends = at < lines.length - 1;
-      if (!line && !ends) break;
+  let lastPart = null;
+  let lastLineLength = 0;
+  let partLength = 0;
+  let logQueue = [];
+  let logDrawing = false;
+  let logShownWaiters = [];
+
+  // Characters a row of the log holds, measured once a line needs parts.
+  function partLengthOf() {
+    const probe = document.createElement("span");
+    probe.textContent = "0".repeat(100);
+    log.append(probe);
+    const characterWidth = probe.getBoundingClientRect().width / 100;
+    probe.remove();
+    const style = window.getComputedStyle(log);
+    const width = log.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const columns = Math.max(1, Math.floor(width / characterWidth));
+    return Math.max(columns, Math.floor(LOG_PART / columns) * columns);
+  }
+
+  // A line's text goes into its block, or once it is long into parts of it, each part's rows full but the
+  // last's (a line break alone stays in the part before it, which it would otherwise show as an empty row).
+  function appendToLine(text) {
+    if (!partLength && lastLineLength + text.length > LOG_PART) partLength = partLengthOf();
+    while (text) {
+      if (partLength && lastLineLength > 0 && lastLineLength % partLength === 0 && text !== "\n") {
+        lastPart = document.createElement("div");
+        lastLine.append(lastPart);
+      }
+      const room = partLength ? partLength - (lastLineLength % partLength) : text.length;
+      const piece = text === "\n" ? text : text.slice(0, room);
+      lastPart.append(piece);
+      lastLineLength += piece.length;
+      text = text.slice(piece.length);
+    }
+  }
+
+  // At most the characters given of the text, into the log; what is left of it.
+  function putInLog(text, characters) {
+    let at = 0;
+    while (at < text.length && characters > 0) {
+      const lineBreak = text.indexOf("\n", at);
+      const end = Math.min(lineBreak < 0 ? text.length : lineBreak + 1, at + characters);
       if (!lastLine) {
-        lastLine = document.createElement("div");
+        lastLine = lastPart = document.createElement("div");
+        lastLineLength = 0;
         log.append(lastLine);
       }
-      lastLine.append(ends ? line + "\n" : line);
-      if (ends) lastLine = null;
+      appendToLine(text.slice(at, end));
+      characters -= end - at;
+      if (text[end - 1] === "\n") lastLine = null;
+      at = end;
     }
+    return text.slice(at);
+  }
+
+  function drawLog() {
+    let characters = LOG_CHARACTERS_A_FRAME;
+    while (logQueue.length > 0 && characters > 0) {
+      const text = logQueue[0];
+      const left = putInLog(text, characters);
+      characters -= text.length - left.length;
+      if (left) logQueue[0] = left;
+      else logQueue.shift();
+    }
+    scrollToEnd();
+    if (logQueue.length > 0) {
+      logDrawing = true;
+      window.requestAnimationFrame(drawLog);
+      return;
+    }
+    logDrawing = false;
+    for (const waiter of logShownWaiters.splice(0)) waiter();
+  }
+
+  function showInLog(text) {
+    logQueue.push(text);
+    if (!logDrawing) drawLog();
+  }
+
+  // Once all that was given to the log is in it.
+  function logShown() {
+    if (logQueue.length === 0) return Promise.resolve();
+    return new Promise((resolve) => logShownWaiters.push(resolve));
+  }
+
+  function clearLog() {
+    log.textContent = "";
+    lastLine = lastPart = null;
+    lastLineLength = 0;
+    logQueue = [];
+    logShownWaiters = [];
   }
 
   // The log shows its end, from the next frame: read now, its height would lay the page out at each draw
@@ -64,6 +149,19 @@
     return line.replaceAll("\u001a", "^Z") + "\n";
   }
 
+  // What a screen reader says of new text: a line too long to listen to, as its start and its length.
+  const SPOKEN_LINE_LIMIT = 500;
+  const SPOKEN_START = 80;
+  function spokenOf(text) {
+    if (text.length <= SPOKEN_LINE_LIMIT) return text;
+    return text
+      .split("\n")
+      .map((line) =>
+        line.length <= SPOKEN_LINE_LIMIT ? line : `${line.slice(0, SPOKEN_START)}… (${line.length} characters)`,
+      )
+      .join("\n");
+  }
+
   function newRun() {
     const state = {
       lines: [],
@@ -84,7 +182,7 @@
         showInLog(state.text);
         // The first question is the field's description, which a screen reader says as the field takes
         // the focus: spoken from the region as well, it would be heard twice.
-        if (state.answered) spoken.textContent = state.text;
+        if (state.answered) spoken.textContent = spokenOf(state.text);
         // The field is described by the question it answers: the console's last line.
         const lineStart = state.text.lastIndexOf("\n") + 1;
         question.textContent = (lineStart > 0 ? "" : question.textContent) + state.text.slice(lineStart);
@@ -123,6 +221,8 @@
         await new Promise((resolve) => setTimeout(resolve, 0));
         return;
       }
+      await logShown();
+      if (run !== state) return;
       log.setAttribute("aria-busy", "false");
       await new Promise((resolve) => {
         state.waiting = resolve;
@@ -142,10 +242,12 @@
       if (waiting) waiting();
     };
 
-    state.exit = function (code) {
+    state.exit = async function (code) {
       state.ended = true;
       input.disabled = true;
       draw();
+      await logShown();
+      if (run !== state) return;
       log.setAttribute("aria-busy", "false");
       status.textContent = "exit code " + code;
       freshKeys.clear();
@@ -160,8 +262,7 @@
   // The field has the focus from the start (autofocus: asking for it here would lay the page out before
   // the program starts); Start again gives it back.
   function start(restarted) {
-    log.textContent = "";
-    lastLine = null;
+    clearLog();
     spoken.textContent = "";
     question.textContent = "";
     input.disabled = false;
@@ -206,8 +307,12 @@
   // What the user typed, as the program gets it: byte 26 where Ctrl+Z was pressed.
   function lineOf(value, lineMarks) {
     let line = "";
-    for (let at = 0; at < value.length; at++) line += lineMarks[at] === BY_CTRL_Z ? "\u001a" : value[at];
-    return line;
+    let from = 0;
+    for (let at = lineMarks.indexOf(BY_CTRL_Z); at >= 0; at = lineMarks.indexOf(BY_CTRL_Z, at + 1)) {
+      line += value.slice(from, at) + "\u001a";
+      from = at + 1;
+    }
+    return line + value.slice(from);
   }
 
   // Whatever changed the field (typing, a paste, a phone's keyboard, undo), its new text is typed text;

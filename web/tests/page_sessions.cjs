@@ -70,6 +70,7 @@ async function checkPage(tab, pagePath, sessions, report) {
     phoneEnters,
     endOfInputSigns,
     spokenOnlyWhatIsNew,
+    longLineShownWhole,
     namedAndDescribed,
     showsItsEnd,
     withoutBase64Decoder,
@@ -481,6 +482,60 @@ async function spokenOnlyWhatIsNew(tab, url, name, session, report) {
     if (after.includes(firstPrompt) || !(await logText(tab)).endsWith(after)) problems.push(`then "${after}"`);
     const live = await tab.evaluate(() => document.getElementById("console").getAttribute("aria-live"));
     if (live !== "off") problems.push(`the log is aria-live="${live}"`);
+    return problems;
+  });
+}
+
+// A pasted line of a megabyte goes into the log a part of it each frame (in more than one batch of changes),
+// in parts that end where the log's rows do: every part but the last of one length, the text before the
+// first part too. The program waits again only once the whole line is shown; a screen reader hears its
+// start and its length.
+const LONG_LINE = 1 << 20;
+async function longLineShownWhole(tab, url, name, session, report) {
+  await reported(`${name}: a pasted line of a megabyte, shown whole in parts`, report, async () => {
+    await tab.goto(url);
+    await settled(tab);
+    const before = (await logText(tab)).length;
+    await tab.evaluate(() => {
+      window.logBatches = 0;
+      new MutationObserver(() => (window.logBatches += 1)).observe(document.getElementById("console"), {
+        childList: true,
+        subtree: true,
+      });
+      // Each text the region is given: a long run may be drawn more than once before the program waits.
+      window.spokenTexts = [];
+      const spoken = document.getElementById("spoken");
+      new MutationObserver(() => window.spokenTexts.push(spoken.textContent)).observe(spoken, { childList: true });
+    });
+    await paste(tab, "1".repeat(LONG_LINE) + "\r\n");
+    await takenAndSettled(tab, before);
+    const seen = await tab.evaluate((length) => {
+      const log = document.getElementById("console");
+      const line = [...log.children].find((block) => block.textContent.length > length);
+      const nodes = line ? [...line.childNodes] : []; // text nodes (3) before the parts (1)
+      const lead = nodes.filter((node) => node.nodeType === 3).map((node) => node.textContent.length);
+      const parts = nodes.filter((node) => node.nodeType === 1).map((node) => node.textContent.length);
+      const text = log.textContent;
+      return {
+        at: text.indexOf("1".repeat(length) + "\n"),
+        after: text.length - text.lastIndexOf("1".repeat(length) + "\n") - length - 1,
+        lead: lead.reduce((sum, n) => sum + n, 0),
+        parts,
+        batches: window.logBatches,
+        spoken: window.spokenTexts,
+      };
+    }, LONG_LINE);
+    const problems = [];
+    if (seen.at !== before || seen.after <= 0) problems.push(`the line at ${seen.at} of a log of ${before} before it`);
+    const full = seen.parts.slice(0, -1);
+    if (full.length === 0 || full.some((length) => length !== seen.lead)) {
+      problems.push(`parts of ${seen.parts.slice(0, 5)}... after ${seen.lead} characters`);
+    }
+    if (seen.batches < 2) problems.push(`put in the log in ${seen.batches} batch`);
+    const spokenLine = `${"1".repeat(80)}… (${LONG_LINE} characters)\n`;
+    if (!seen.spoken.some((text) => text.startsWith(spokenLine) && text.length < 1000)) {
+      problems.push(`spoken as ${seen.spoken.map((text) => text.slice(0, 120))}`);
+    }
     return problems;
   });
 }
