@@ -223,6 +223,7 @@ WEB_SESSIONS = (
 # A long answer to morlet's first prompt, then passes typed after it.
 LONG_ANSWER_BYTES = 2 * 1024 * 1024
 LONG_ANSWER_RUNS = 5
+GAP_RUNS = 5
 LATER_ANSWERS = ["192.168.1.77", "24", "yes", "192.168.1.77", "24", "yes", "192.168.1.77", "24", "no"]
 WEB_ENGINES = ("chromium", "firefox", "webkit")
 
@@ -249,6 +250,7 @@ def web_rows():
     subprocess.run(["cmake", "--build", "--preset", "web"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     rows = ["", "| page | page | floor page | ratio |", "|---|---:|---:|---:|"]
     long_rows = ["", "| page | after the long answer | after a 1-byte answer | ratio |", "|---|---:|---:|---:|"]
+    gap_rows = ["", "| page, a paste | the longest time between frames (ms) |", "|---|---:|"]
     for engine in WEB_ENGINES:
         command = engine_command(engine)
         if command is None:
@@ -261,7 +263,11 @@ def web_rows():
         page = os.path.join(WEB_BUILD, "pages", "morlet.html")
         long = [str(LONG_ANSWER_RUNS), page, "--long", str(LONG_ANSWER_BYTES), *LATER_ANSWERS]
         long_rows += subprocess.run(command + long, capture_output=True, text=True).stdout.splitlines()
-    return rows + long_rows
+        for name in ("vantrel", "morlet"):
+            page = os.path.join(WEB_BUILD, "pages", f"{name}.html")
+            gaps = [str(GAP_RUNS), page, "--gaps"]
+            gap_rows += subprocess.run(command + gaps, capture_output=True, text=True).stdout.splitlines()
+    return rows + long_rows + gap_rows
 
 
 if __name__ == "__main__":

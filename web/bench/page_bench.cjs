@@ -9,7 +9,11 @@
 // shows it, and the median time from each later Enter to the prompt it
 // brings, beside the same answers with a one-character answer first.
 //
-// usage: node page_bench.cjs ENGINE RUNS PAGE [--long BYTES] ANSWER... (one page, its answers in order)
+// With --gaps, the longest time between two frames the page draws while it takes a paste: of a line of a
+// megabyte, and of 10,000 short lines; from the paste to the frame after the program waits again. The copy
+// is made first, outside what is measured, as a user's is made in another program.
+//
+// usage: node page_bench.cjs ENGINE RUNS PAGE [--long BYTES | --gaps] ANSWER... (one page, its answers in order)
 // The browsers are found as the page test finds them: CHROMIUM, FIREFOX, WEBKIT_DRIVER and MINIBROWSER.
 
 const fs = require("fs");
@@ -22,6 +26,7 @@ const { paste } = require("../tests/console_driving.cjs");
 const [engine, runsText, pagePath, ...rest] = process.argv.slice(2);
 const RUNS = Number(runsText);
 const longBytes = rest[0] === "--long" ? Number(rest[1]) : 0;
+const gaps = rest[0] === "--gaps";
 const answers = longBytes ? rest.slice(2) : rest;
 const WAIT_MS = 60000;
 
@@ -128,6 +133,49 @@ async function afterAnswerOf(tab, url, bytes) {
   return { first: latencies[0], firstDrawn: drawn[1] - given[0], later: median(latencies.slice(1)) };
 }
 
+// The longest gap between frames while the page takes the pasted text.
+async function longestGap(tab, url, text) {
+  await tab.goto(url);
+  await tab.waitFor(settledNow, undefined, WAIT_MS);
+  await tab.evaluate((copied) => {
+    const source = document.createElement("textarea");
+    source.value = copied;
+    document.body.append(source);
+    source.select();
+  }, text);
+  await tab.press("Control+c");
+  await tab.evaluate(() => {
+    document.querySelector("textarea").remove();
+    document.getElementById("line").focus();
+    window.frameGaps = {
+      longest: 0,
+      last: performance.now(),
+      from: document.getElementById("console").textContent.length,
+    };
+    const tick = (time) => {
+      window.frameGaps.longest = Math.max(window.frameGaps.longest, time - window.frameGaps.last);
+      window.frameGaps.last = time;
+      if (!window.frameGaps.done) window.requestAnimationFrame(tick);
+    };
+    window.requestAnimationFrame(tick);
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await tab.press("Control+v");
+  await tab.waitFor(
+    () => {
+      const log = document.getElementById("console");
+      return log.getAttribute("aria-busy") === "false" && log.textContent.length > window.frameGaps.from;
+    },
+    undefined,
+    WAIT_MS,
+  );
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  return tab.evaluate(() => {
+    window.frameGaps.done = true;
+    return window.frameGaps.longest;
+  });
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // What the program writes, read off one run: the first prompt, and the report after the last answer.
@@ -182,6 +230,20 @@ async function main() {
     copyWithHeadScript(pagePath, page, setEnd + noted);
     const floor = path.join(folder, "floor.html");
     fs.writeFileSync(floor, withHeadScript(floorPage(prompt, report), setEnd + noted));
+    if (gaps) {
+      const pastes = [
+        ["a pasted line of 1 MiB", "1".repeat(1 << 20) + "\n"],
+        ["10,000 pasted lines", "1\n".repeat(10000)],
+      ];
+      for (const [label, text] of pastes) {
+        const found = [];
+        for (let run = 0; run < RUNS; run += 1) found.push(await longestGap(tab, url, text));
+        console.log(
+          `| ${engine}: ${name}: ${label}, the longest time between frames (ms) | ${median(found).toFixed(0)} |`,
+        );
+      }
+      return;
+    }
     if (longBytes) {
       const long = [];
       const short = [];
