@@ -238,6 +238,8 @@ def mutate(args, trees, compiled):
             done.append((mutant, outcomes))
             if outcome == "survived" or (outcome.startswith("killed") and outcome != f"killed by {first_leg}"):
                 print(f"{outcome.upper()} {relative}:{number + 1}\n  was  {original.strip()}\n  now  {mutated.strip()}")
+            else:  # one line, so that a run ended early still tells what it tried
+                print(f"{outcome} {relative}:{number + 1}: {mutated.strip()}")
             if len(done) % 50 == 0:
                 print(f"({len(done)} of {len(mutants)} mutants tried)")
             sys.stdout.flush()
