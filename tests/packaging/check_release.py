@@ -7,7 +7,7 @@ Signed with a throwaway OpenPGP key made in a temporary keyring, SHA256SUMS and 
 with that key, and fail it with a byte changed; gathered with no key named, nothing is signed and the
 release says so in one line.
 
-usage: check_release.py --build BUILD --preset PRESET
+usage: check_release.py --build BUILD --preset PRESET --build-type TYPE
 """
 import argparse
 import glob
@@ -152,7 +152,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True, type=os.path.abspath)
     parser.add_argument("--preset", required=True, help="the release leg whose packages these are")
+    parser.add_argument("--build-type", required=True, help="the build tree's CMAKE_BUILD_TYPE")
     args = parser.parse_args()
+    if args.build_type != "Release":
+        print(f"a release is made of release builds only; this tree's build type is '{args.build_type}': skipped")
+        return 77
     done = subprocess.run(["git", "-C", SOURCE, "rev-parse", "--show-toplevel"], capture_output=True, text=True)
     if done.returncode or not os.path.samefile(done.stdout.strip(), SOURCE):
         print("not a git checkout: the release folder is made from one; skipped")
