@@ -4,7 +4,8 @@ for code signing, under a throwaway CA, made in a temporary folder, and its pass
 packages are made twice from the build, unsigned and signed. Every program in the signed ZIP and the signed
 MSI passes osslsigncode's check against that CA (the unsigned ones fail it), and a byte changed in each
 fails it; the signed programs run their sessions under Wine; removing the signature gives back the unsigned
-program byte for byte; the unsigned packing says it is unsigned in one line, and nothing shows the password.
+program byte for byte, but for the zero bytes that pad it for the signature to a multiple of eight and the
+image checksum that counts them; the unsigned packing says it is unsigned in one line, and nothing shows the password.
 
 usage: check_signing.py --build BUILD --emulator RUN-UNDER-WINE
 """
@@ -12,6 +13,7 @@ import argparse
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -82,6 +84,25 @@ def cab_offset(msi):
         return data.read().index(b"MSCF") + 200
 
 
+def unsigned_again(back, unsigned):
+    """How the program with its signature removed differs from the unsigned one, but for what signing must
+    add: the zero bytes that pad the file to a multiple of eight for the signature, and the image's checksum,
+    which counts them. '' when it is the same."""
+    with open(back, "rb") as one, open(unsigned, "rb") as other:
+        removed, plain = one.read(), other.read()
+    padding = removed[len(plain) :]
+    if removed[: len(plain)] == plain and not padding:
+        return ""
+    checksum_at = struct.unpack_from("<I", plain, 0x3C)[0] + 4 + 20 + 64  # the optional header's CheckSum
+    masked = bytearray(removed[: len(plain)])
+    masked[checksum_at : checksum_at + 4] = plain[checksum_at : checksum_at + 4]
+    if bytes(masked) != plain:
+        return "differs"
+    if len(padding) >= 8 or padding.strip(b"\0") or len(removed) % 8:
+        return f"{len(padding)} bytes more, not the padding to eight"
+    return ""
+
+
 def unpacked(archive, folder):
     with zipfile.ZipFile(archive) as package:
         package.extractall(folder)
@@ -120,9 +141,7 @@ def main():
             checks.expect(f"{name} with a byte changed fails the check", "verified" if verified(changed, ca) else "")
             back = os.path.join(folder, "back-" + name)
             subprocess.run(["osslsigncode", "remove-signature", "-in", signed, "-out", back], capture_output=True)
-            with open(back, "rb") as one, open(unsigned, "rb") as other:
-                same = one.read() == other.read()
-            checks.expect(f"{name} without its signature is the unsigned program", "" if same else "differs")
+            checks.expect(f"{name} without its signature is the unsigned program", unsigned_again(back, unsigned))
         checks.expect("the MSI signed, its signature checked", "" if verified(msis["signed"], ca) else "not verified")
         checks.expect("the unsigned MSI fails the check", "verified" if verified(msis["unsigned"], ca) else "")
         changed = tampered(msis["signed"], os.path.join(folder, "changed.msi"), cab_offset(msis["signed"]))
