@@ -143,31 +143,42 @@ def grouped(expression):
     return f"({expression})" if " OR " in expression or " AND " in expression else expression
 
 
-def sbom(path, sources, tarball, components, created):
-    """The SPDX 2.3 document of one release file."""
+AUTHORS = "Organization: The subnet calculators authors"
+COPYRIGHT = "Copyright (c) 2026 The subnet calculators authors"
+
+
+def relationship(element, kind, related):
+    return {"spdxElementId": element, "relationshipType": kind, "relatedSpdxElement": related}
+
+
+def release_package(path, components, purpose):
+    """The release file itself: its checksum, and the licences of all it holds."""
     name = os.path.basename(path)
-    is_sources = path == tarball
-    release = {
+    return {
         "SPDXID": "SPDXRef-Release",
         "name": name,
         "versionInfo": version(),
         "packageFileName": name,
-        "supplier": "Organization: The subnet calculators authors",
+        "supplier": AUTHORS,
         "downloadLocation": "NOASSERTION",
         "filesAnalyzed": False,
         "checksums": [{"algorithm": "SHA256", "checksumValue": sha256_of(path)}],
         "licenseDeclared": "MIT",
         "licenseConcluded": " AND ".join(["MIT"] + [grouped(c["licence"]) for c in components]),
-        "copyrightText": "Copyright (c) 2026 The subnet calculators authors",
-        "primaryPackagePurpose": "SOURCE" if is_sources else "INSTALL",
+        "copyrightText": COPYRIGHT,
+        "primaryPackagePurpose": purpose,
     }
+
+
+def sources_package(sources, tarball):
+    """The project's sources, file by file, as the tarball holds them."""
     codes = "".join(sorted(f["checksums"][0]["checksumValue"] for f in sources))
-    source_package = {
+    return {
         "SPDXID": "SPDXRef-Sources",
         "name": f"{NAME} sources",
         "versionInfo": version(),
         "packageFileName": os.path.basename(tarball),
-        "supplier": "Organization: The subnet calculators authors",
+        "supplier": AUTHORS,
         "downloadLocation": "NOASSERTION",
         "filesAnalyzed": True,
         "packageVerificationCode": {"packageVerificationCodeValue": hashlib.sha1(codes.encode()).hexdigest()},
@@ -175,75 +186,61 @@ def sbom(path, sources, tarball, components, created):
         "licenseDeclared": "MIT",
         "licenseConcluded": "MIT",
         "licenseInfoFromFiles": sorted({i for f in sources for i in f["licenseInfoInFiles"]} - {"NOASSERTION"}),
-        "copyrightText": "Copyright (c) 2026 The subnet calculators authors",
+        "copyrightText": COPYRIGHT,
         "hasFiles": [f["SPDXID"] for f in sources],
         "primaryPackagePurpose": "SOURCE",
     }
+
+
+def component_package(number, component):
+    """A library linked into the programs, as the build listed it."""
+    debian_source, debian_version = component["debianSource"].split()
+    return {
+        "SPDXID": f"SPDXRef-Component-{number}",
+        "name": component["name"],
+        "versionInfo": component["version"],
+        "supplier": component["supplier"],
+        "originator": component["originator"],
+        "homepage": component["homepage"],
+        "downloadLocation": f"https://snapshot.debian.org/package/{debian_source}/{debian_version}/",
+        "filesAnalyzed": False,
+        "licenseDeclared": component["licence"],
+        "licenseConcluded": component["licence"],
+        "copyrightText": "NOASSERTION",
+        "comment": f"Linked into {', '.join(component['programs'])} from {', '.join(component['files'])}"
+        f" of the Debian packages {', '.join(component['debianPackages'])}.",
+        "externalRefs": [
+            {
+                "referenceCategory": "PACKAGE-MANAGER",
+                "referenceType": "purl",
+                "referenceLocator": f"pkg:deb/debian/{debian_source}@{debian_version}?arch=source",
+            }
+        ],
+        "primaryPackagePurpose": "LIBRARY",
+    }
+
+
+def sbom(path, sources, tarball, components, created):
+    """The SPDX 2.3 document of one release file: the file, made of (or, for the tarball, holding) the
+    sources, and linked with the components."""
+    name = os.path.basename(path)
+    made = "CONTAINS" if path == tarball else "GENERATED_FROM"
     relationships = [
-        {"spdxElementId": "SPDXRef-DOCUMENT", "relationshipType": "DESCRIBES", "relatedSpdxElement": "SPDXRef-Release"}
+        relationship("SPDXRef-DOCUMENT", "DESCRIBES", "SPDXRef-Release"),
+        relationship("SPDXRef-Release", made, "SPDXRef-Sources"),
     ]
-    packages = [release]
-    if is_sources:
-        relationships.append(
-            {
-                "spdxElementId": "SPDXRef-Release",
-                "relationshipType": "CONTAINS",
-                "relatedSpdxElement": "SPDXRef-Sources",
-            }
-        )
-    else:
-        relationships.append(
-            {
-                "spdxElementId": "SPDXRef-Release",
-                "relationshipType": "GENERATED_FROM",
-                "relatedSpdxElement": "SPDXRef-Sources",
-            }
-        )
-    packages.append(source_package)
+    purpose = "SOURCE" if path == tarball else "INSTALL"
+    packages = [release_package(path, components, purpose), sources_package(sources, tarball)]
     for number, component in enumerate(components, 1):
-        debian_source, debian_version = component["debianSource"].split()
-        packages.append(
-            {
-                "SPDXID": f"SPDXRef-Component-{number}",
-                "name": component["name"],
-                "versionInfo": component["version"],
-                "supplier": component["supplier"],
-                "originator": component["originator"],
-                "homepage": component["homepage"],
-                "downloadLocation": f"https://snapshot.debian.org/package/{debian_source}/{debian_version}/",
-                "filesAnalyzed": False,
-                "licenseDeclared": component["licence"],
-                "licenseConcluded": component["licence"],
-                "copyrightText": "NOASSERTION",
-                "comment": f"Linked into {', '.join(component['programs'])} from {', '.join(component['files'])}"
-                f" of the Debian packages {', '.join(component['debianPackages'])}.",
-                "externalRefs": [
-                    {
-                        "referenceCategory": "PACKAGE-MANAGER",
-                        "referenceType": "purl",
-                        "referenceLocator": f"pkg:deb/debian/{debian_source}@{debian_version}?arch=source",
-                    }
-                ],
-                "primaryPackagePurpose": "LIBRARY",
-            }
-        )
-        relationships.append(
-            {
-                "spdxElementId": "SPDXRef-Release",
-                "relationshipType": "STATIC_LINK",
-                "relatedSpdxElement": f"SPDXRef-Component-{number}",
-            }
-        )
+        packages.append(component_package(number, component))
+        relationships.append(relationship("SPDXRef-Release", "STATIC_LINK", f"SPDXRef-Component-{number}"))
     return {
         "spdxVersion": "SPDX-2.3",
         "dataLicense": "CC0-1.0",
         "SPDXID": "SPDXRef-DOCUMENT",
         "name": name,
         "documentNamespace": f"https://spdx.org/spdxdocs/{NAME}/{version()}/{name}-{sha256_of(path)}",
-        "creationInfo": {
-            "created": created,
-            "creators": ["Organization: The subnet calculators authors", "Tool: tools/release.py"],
-        },
+        "creationInfo": {"created": created, "creators": [AUTHORS, "Tool: tools/release.py"]},
         "packages": packages,
         "files": sources,
         "relationships": relationships,
