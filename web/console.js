@@ -29,7 +29,7 @@
   // a long text goes into the log a part of it each frame: laid out at once, a
   // pasted line of a megabyte held WebKit's page for most of a second.
   const LOG_PART = 4096;
-  const LOG_CHARACTERS_A_FRAME = 65536;
+  const LOG_CHARACTERS_A_FRAME = 32768;
   let lastLine = null;
   let lastPart = null;
   let lastLineLength = 0;
