@@ -151,7 +151,7 @@ def relationship(element, kind, related):
     return {"spdxElementId": element, "relationshipType": kind, "relatedSpdxElement": related}
 
 
-def release_package(path, components, purpose):
+def release_package(path, checksum, components, purpose):
     """The release file itself: its checksum, and the licences of all it holds."""
     name = os.path.basename(path)
     return {
@@ -162,7 +162,7 @@ def release_package(path, components, purpose):
         "supplier": AUTHORS,
         "downloadLocation": "NOASSERTION",
         "filesAnalyzed": False,
-        "checksums": [{"algorithm": "SHA256", "checksumValue": sha256_of(path)}],
+        "checksums": [{"algorithm": "SHA256", "checksumValue": checksum}],
         "licenseDeclared": "MIT",
         "licenseConcluded": " AND ".join(["MIT"] + [grouped(c["licence"]) for c in components]),
         "copyrightText": COPYRIGHT,
@@ -220,17 +220,19 @@ def component_package(number, component):
     }
 
 
-def sbom(path, sources, tarball, components, created):
+def sbom(path, sources, source_package, tarball, components, created):
     """The SPDX 2.3 document of one release file: the file, made of (or, for the tarball, holding) the
-    sources, and linked with the components."""
+    sources (their files, and their package, the same in every release file's), and linked with the
+    components."""
     name = os.path.basename(path)
+    checksum = sha256_of(path)
     made = "CONTAINS" if path == tarball else "GENERATED_FROM"
     relationships = [
         relationship("SPDXRef-DOCUMENT", "DESCRIBES", "SPDXRef-Release"),
         relationship("SPDXRef-Release", made, "SPDXRef-Sources"),
     ]
     purpose = "SOURCE" if path == tarball else "INSTALL"
-    packages = [release_package(path, components, purpose), sources_package(sources, tarball)]
+    packages = [release_package(path, checksum, components, purpose), source_package]
     for number, component in enumerate(components, 1):
         packages.append(component_package(number, component))
         relationships.append(relationship("SPDXRef-Release", "STATIC_LINK", f"SPDXRef-Component-{number}"))
@@ -239,7 +241,7 @@ def sbom(path, sources, tarball, components, created):
         "dataLicense": "CC0-1.0",
         "SPDXID": "SPDXRef-DOCUMENT",
         "name": name,
-        "documentNamespace": f"https://spdx.org/spdxdocs/{NAME}/{version()}/{name}-{sha256_of(path)}",
+        "documentNamespace": f"https://spdx.org/spdxdocs/{NAME}/{version()}/{name}-{checksum}",
         "creationInfo": {"created": created, "creators": [AUTHORS, "Tool: tools/release.py"]},
         "packages": packages,
         "files": sources,
@@ -305,10 +307,11 @@ def gather(output, commit, build_root, legs):
             made_by[name] = preset
     tarball = source_tarball(output, commit)
     sources = source_files(tarball)
+    source_package = sources_package(sources, tarball)
     created = release_time()
     for name in sorted(made_by) + [os.path.basename(tarball)]:
         components = components_of(build_root, made_by[name]) if name in made_by else []
-        document = sbom(os.path.join(output, name), sources, tarball, components, created)
+        document = sbom(os.path.join(output, name), sources, source_package, tarball, components, created)
         with open(os.path.join(output, name + ".spdx.json"), "w", encoding="utf-8") as out:
             json.dump(document, out, indent=2, sort_keys=True)
             out.write("\n")

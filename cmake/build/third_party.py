@@ -220,9 +220,10 @@ def components_of(programs, build, source, web):
 
     for program, record in programs:
         for path in sorted(linked_files(record, build, source)):
+            # Each program takes the same files mostly: each asked of dpkg once.
             if path not in facts_of:
-                facts_of[path] = owning_package(path)
-            facts = package_facts(facts_of[path])
+                facts_of[path] = package_facts(owning_package(path))
+            facts = facts_of[path]
             add(library_of(path, facts), facts, program, os.path.basename(path))
         if web:
             add(WEB_RUNTIME, package_facts(owning_package(web)), program, "")

@@ -89,15 +89,24 @@ def packages_in(folder):
     return [name for name in os.listdir(folder) if name.endswith(PACKAGES)]
 
 
+def pack(build, out, environment=None):
+    """cpack of the build into out, in the environment given: what it printed, stdout and stderr together."""
+    done = subprocess.run(
+        ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
+        cwd=build,
+        env=environment,
+        capture_output=True,
+        text=True,
+    )
+    if done.returncode:
+        raise RuntimeError(f"cpack failed: {(done.stdout + done.stderr)[-2000:]}")
+    return done.stdout + done.stderr
+
+
 def make_packages(build):
     out = os.path.join(build, "packages")
     shutil.rmtree(out, ignore_errors=True)
-    subprocess.run(
-        ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
-        cwd=build,
-        check=True,
-        stdout=subprocess.DEVNULL,
-    )
+    pack(build, out)
     return out
 
 

@@ -14,12 +14,14 @@ import glob
 import hashlib
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 from tests.harness import Results
+from tests.packaging.check_packages import pack
+from tests.packaging.check_signing import tampered
+from tools.release import sha256_of
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 TOOLS = [("gpg", "apt-get install gpg"), ("gpgv", "apt-get install gpgv"), ("reuse", "apt-get install reuse")]
@@ -32,11 +34,6 @@ def gather(builds, preset, output, environment):
     command = [sys.executable, "-B", os.path.join(SOURCE, "tools", "release.py"), "gather"]
     command += ["--builds", builds, "--legs", preset, "--output", output]
     return subprocess.run(command, capture_output=True, text=True, env=environment)
-
-
-def sha256_of(path):
-    with open(path, "rb") as data:
-        return hashlib.sha256(data.read()).hexdigest()
 
 
 def listed_components(build):
@@ -136,13 +133,8 @@ def check_signatures(checks, folder, output, key_home, fingerprint):
             f"{signed}: gpgv checks its signature",
             "" if gpgv_passes(keyring, signature, os.path.join(output, signed)) else "refused",
         )
-        changed = os.path.join(folder, "changed")
-        shutil.copy(os.path.join(output, signed), changed)
-        with open(changed, "r+b") as data:
-            data.seek(os.path.getsize(changed) // 2)
-            byte = data.read(1)
-            data.seek(-1, 1)
-            data.write(bytes([byte[0] ^ 1]))
+        original = os.path.join(output, signed)
+        changed = tampered(original, os.path.join(folder, "changed"), os.path.getsize(original) // 2)
         checks.expect(
             f"{signed} with a byte changed fails gpgv", "accepted" if gpgv_passes(keyring, signature, changed) else ""
         )
@@ -169,8 +161,7 @@ def main():
         leg = os.path.join(builds, args.preset)
         os.makedirs(leg)
         os.symlink(os.path.join(args.build, "third-party"), os.path.join(leg, "third-party"))
-        subprocess.run(["cpack", "--config", os.path.join(args.build, "CPackConfig.cmake"), "-B",
-                        os.path.join(leg, "packages")], cwd=args.build, check=True, capture_output=True)  # fmt: skip
+        pack(args.build, os.path.join(leg, "packages"))
         plain = {k: v for k, v in os.environ.items() if k not in ("RELEASE_GPG_KEY", "GNUPGHOME")}
         outputs = [os.path.join(folder, name) for name in ("first", "second")]
         runs = [gather(builds, args.preset, output, plain) for output in outputs]

@@ -20,7 +20,7 @@ import tempfile
 import zipfile
 
 from tests.harness import Results
-from tests.packaging.check_packages import sessions
+from tests.packaging.check_packages import pack, sessions
 
 TOOLS = [("osslsigncode", "apt-get install osslsigncode"), ("openssl", "apt-get install openssl")]
 UNSIGNED_LINE = "unsigned: no code-signing certificate given (RELEASE_SIGNING_PKCS12)"
@@ -47,20 +47,6 @@ def throwaway_certificate(folder):
     openssl(folder, "pkcs12", "-export", "-inkey", "sign.key", "-in", "sign.pem", "-certfile", "ca.pem",
             "-out", "sign.p12", "-passout", "file:pass")  # fmt: skip
     return password
-
-
-def pack(build, out, environment):
-    """cpack of the build into out: its output, stdout and stderr together."""
-    done = subprocess.run(
-        ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
-        cwd=build,
-        env=environment,
-        capture_output=True,
-        text=True,
-    )
-    if done.returncode:
-        raise RuntimeError(f"cpack failed: {(done.stdout + done.stderr)[-2000:]}")
-    return done.stdout + done.stderr
 
 
 def verified(path, ca):

@@ -21,7 +21,7 @@ const os = require("os");
 const path = require("path");
 const { pathToFileURL } = require("url");
 const { openTab, withHeadScript, copyWithHeadScript } = require("../tests/engines.cjs");
-const { paste } = require("../tests/console_driving.cjs");
+const { copyToClipboard, paste } = require("../tests/console_driving.cjs");
 
 const [engine, runsText, pagePath, ...rest] = process.argv.slice(2);
 const RUNS = Number(runsText);
@@ -137,16 +137,8 @@ async function afterAnswerOf(tab, url, bytes) {
 async function longestGap(tab, url, text) {
   await tab.goto(url);
   await tab.waitFor(settledNow, undefined, WAIT_MS);
-  await tab.evaluate((copied) => {
-    const source = document.createElement("textarea");
-    source.value = copied;
-    document.body.append(source);
-    source.select();
-  }, text);
-  await tab.press("Control+c");
+  await copyToClipboard(tab, text);
   await tab.evaluate(() => {
-    document.querySelector("textarea").remove();
-    document.getElementById("line").focus();
     window.frameGaps = {
       longest: 0,
       last: performance.now(),

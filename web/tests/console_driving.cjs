@@ -118,8 +118,8 @@ async function typeSession(tab, lines, slip) {
   return output;
 }
 
-// A real paste, through the clipboard: the text copied from a field of its own, then Ctrl+V in the page's.
-async function paste(tab, text) {
+// The text on the clipboard, copied from a field of its own, and the page's field focused again.
+async function copyToClipboard(tab, text) {
   await tab.evaluate((copied) => {
     const source = document.createElement("textarea");
     source.id = "copied";
@@ -132,6 +132,11 @@ async function paste(tab, text) {
     document.getElementById("copied").remove();
     document.getElementById("line").focus();
   });
+}
+
+// A real paste, through the clipboard: the text copied, then Ctrl+V in the page's field.
+async function paste(tab, text) {
+  await copyToClipboard(tab, text);
   await tab.press("Control+v");
 }
 
@@ -160,5 +165,6 @@ module.exports = {
   typeLine,
   typeSession,
   pageTab,
+  copyToClipboard,
   paste,
 };
