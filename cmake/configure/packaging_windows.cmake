@@ -8,7 +8,10 @@ set(CPACK_GENERATOR ZIP)
 list(PREPEND CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/windows_installer.cmake)
 set(CPACK_PACKAGE_FILE_NAME ${PACKAGE_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
 
-# Notepad on an older Windows shows a text only with CR LF line ends.
+# Notepad on an older Windows shows a text only with CR LF line ends. Read,
+# not configured: an edit of either must configure the tree again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/README.txt.in
+                                                              ${PROJECT_SOURCE_DIR}/LICENSE)
 foreach(text README LICENSE)
   if(text STREQUAL README)
     file(READ ${PROJECT_SOURCE_DIR}/docs/README.txt.in content)

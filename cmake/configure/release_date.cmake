@@ -55,4 +55,6 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 file(STRINGS ${PROJECT_SOURCE_DIR}/docs/changelog.in trailer REGEX "^ -- " LIMIT_COUNT 1)
+# Read here, not configured: a new entry must configure the tree again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/changelog.in)
 release_date_of("${trailer}")
