@@ -19,6 +19,7 @@ mutant no leg fails survives.
     python3 tools/mutation.py --sample 300 --workers 5
     python3 tools/mutation.py --legs release sanitize       # without Wine or qemu
     python3 tools/mutation.py --again earlier-run.log        # only what survived then
+    python3 tools/mutation.py --rest ended-run.log           # what a run ended early did not try
 
 It works in copies of the tree under a temporary folder and never touches
 this one. Not part of the test suite; docs/testing.md says how long it takes.
@@ -192,9 +193,10 @@ def main():
     parser.add_argument("--seed", type=int, default=20261223)
     parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--legs", nargs="+", choices=LEGS, default=LEGS, help="the legs to run, in this order")
-    parser.add_argument("--list", action="store_true", help="only count and list the mutants")
+    parser.add_argument("--list", action="store_true", help="only count and list the mutants that would be tried")
     parser.add_argument("--again", help="the output of an earlier run: try only the mutants that survived it")
     parser.add_argument("--files", nargs="*", default=[], help="with --again, also every mutant of these files")
+    parser.add_argument("--rest", help="the output of a run ended early: try only the mutants it gave no verdict")
     args = parser.parse_args()
     legs = [leg for leg in LEGS if leg in args.legs]
     with tempfile.TemporaryDirectory() as worker_root:
@@ -212,26 +214,37 @@ def main():
                         subprocess.run([wrapper, "--stop"], capture_output=True)
 
 
+# A verdict as tried() prints it: on one line, or in full over three. By line number too, as a line's
+# text may stand twice in a file: the run taken up is of the same tree.
+TRIED = re.compile(
+    r"^(?:killed by \S+|not compiled) (\S+:\d+): ([^\n]*)|^[A-Z ]+ (\S+:\d+)\n  was  [^\n]*\n  now  ([^\n]*)", re.M
+)
+
+
 def mutate(args, trees, compiled):
     mutants = [m for m in all_mutants() if any(m[0] in files for files in compiled.values())]
+    if args.again:
+        with open(args.again, encoding="utf-8") as log:
+            survivors = set(re.findall(r"^SURVIVED (\S+):\d+\n  was  ([^\n]*)\n  now  ([^\n]*)", log.read(), re.M))
+        mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors or m[0] in args.files]
+    if args.rest:
+        with open(args.rest, encoding="utf-8") as log:
+            tried = {(one or full, line or now) for one, line, full, now in TRIED.findall(log.read())}
+        mutants = [m for m in mutants if (f"{m[0]}:{m[1] + 1}", m[3].strip()) not in tried]
+    if args.sample:
+        mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
     if args.list:
         for relative, number, original, mutated in mutants:
             print(f"{relative}:{number + 1}: {mutated.strip()}")
         print(f"{len(mutants)} mutants")
         return 0
-    if args.again:
-        with open(args.again, encoding="utf-8") as log:
-            survivors = set(re.findall(r"^SURVIVED (\S+):\d+\n  was  ([^\n]*)\n  now  ([^\n]*)", log.read(), re.M))
-        mutants = [m for m in mutants if (m[0], m[2].strip(), m[3].strip()) in survivors or m[0] in args.files]
-    if args.sample:
-        mutants = random.Random(args.seed).sample(mutants, min(args.sample, len(mutants)))
     first_leg = next(iter(compiled))
     printing = threading.Lock()
     done = []
 
     def tried(mutant, outcomes):
         """Each mutant's verdict as soon as it is known, so that a run ended early leaves its record (and
-        --again can take it up)."""
+        --again or --rest can take it up)."""
         relative, number, original, mutated = mutant
         outcome = verdict(outcomes)
         with printing:
